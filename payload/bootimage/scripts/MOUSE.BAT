@@ -1,0 +1,2 @@
+ctmouse >nul
+cls
