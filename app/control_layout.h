@@ -1,0 +1,40 @@
+// Where each control of the main window sits, in pixels at 96 dots per inch.
+// Controls inside GroupBox1 are placed relative to the group box.
+#pragma once
+
+namespace pellucor {
+
+struct ControlRect {
+  int left, top, width, height;
+};
+
+inline constexpr int kClientWidth = 383;
+inline constexpr int kClientHeight = 218;
+
+inline constexpr ControlRect kImage1{0, 0, 393, 81};
+inline constexpr ControlRect kGroupBox1{16, 85, 353, 89};
+inline constexpr ControlRect kLabel1{10, 55, 103, 13};
+inline constexpr ControlRect kBackup{19, 24, 89, 17};
+inline constexpr ControlRect kRestore{111, 24, 89, 17};
+inline constexpr ControlRect kEdit1{95, 52, 202, 21};
+inline constexpr ControlRect kEsc{288, 184, 81, 25};
+inline constexpr ControlRect kRun{203, 184, 81, 25};
+inline constexpr ControlRect kFind{320, 135, 45, 25};
+inline constexpr ControlRect kCansle{124, 184, 75, 25};
+
+// Control ids. None is IDOK or IDCANCEL, so Enter and Escape, which the
+// dialog manager turns into those ids, press nothing.
+enum ControlId : int {
+  kIdImage1 = 100,
+  kIdGroupBox1,
+  kIdLabel1,
+  kIdBackup,
+  kIdRestore,
+  kIdEdit1,
+  kIdEsc,
+  kIdRun,
+  kIdFind,
+  kIdCansle,
+};
+
+}  // namespace pellucor

@@ -1,0 +1,45 @@
+#include "app/form1.h"
+
+#include "platform/environment.h"
+#include "staging/boot_ini.h"
+#include "staging/payload_extraction.h"
+
+namespace pellucor {
+
+void TForm1::FormCreate() {
+  // Drop registration is the window's part (it owns the HWND); the rest of
+  // the start-up check reads the system drive first, as everything staged
+  // hangs off it.
+  OpName = view_.isBackupChecked() ? view_.backupCaption() : view_.restoreCaption();
+  SysDrive = systemDriveFromHomeDrive();
+}
+
+void TForm1::BackupClick() {
+  if (view_.isBackupChecked()) {
+    view_.setLabel1Caption("系统将备份到：");
+    view_.setRunCaption("备 份(&B)");
+    OpName = view_.backupCaption();
+  } else {
+    view_.setLabel1Caption("系统还原来自：");
+    view_.setRunCaption("还 原(&R)");
+    OpName = view_.restoreCaption();
+  }
+}
+
+void TForm1::EscClick() { view_.closeWindow(); }
+
+void TForm1::Image1Click() { view_.shellOpen("IEXPLORE.EXE", kMakerWebAddress); }
+
+void TForm1::WMDROPFILES(const std::vector<std::string>& droppedNames) {
+  // Each name replaces the last, so several files leave the last one.
+  for (const auto& name : droppedNames) view_.setEditText(name);
+}
+
+void TForm1::WriteToIni() {
+  const std::string name = view_.isRestoreChecked() ? view_.restoreCaption() : view_.backupCaption();
+  writePendingEntry(layout(), name);
+}
+
+void TForm1::GFiles() { writePayloads(GetModuleHandleA(nullptr), layout()); }
+
+}  // namespace pellucor

@@ -1,0 +1,76 @@
+// TForm1: the main window's state and its handlers. It owns every field the
+// staging steps share and reaches the user only through Form1View, so the
+// same code runs in the window and in tests.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/form1_view.h"
+#include "staging/staging_layout.h"
+
+namespace pellucor {
+
+inline constexpr const char* kApplicationTitle = "PellucorV2.0";
+inline constexpr const char* kMakerWebAddress = "http://www.corvanta.com/";
+inline constexpr const char* kInitialImagePath = "D:\\ghost\\winxp.gho";
+
+class TForm1 {
+ public:
+  explicit TForm1(Form1View& view) : view_(view) {}
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Handlers.
+  void FormCreate();
+  void BackupClick();
+  void EscClick();
+  void Image1Click();
+  void WMDROPFILES(const std::vector<std::string>& droppedNames);
+  void FindClick();
+
+  // Image-path checks; each shows its own message and leaves a verdict.
+  void open();
+  void Name();
+  void go();
+  void jczw();
+
+  // Staging steps.
+  void WriteToIni();
+  void hf();
+  void WriteGhostBat();
+  void GFiles();
+
+  StagingLayout layout() const { return StagingLayout(SysDrive); }
+
+  // State shared by the handlers; names as the system's documents use them.
+  std::int32_t ScanDriveType = 0;
+  std::int32_t PartitionNo = 0;  // also holds the image drive's type in a run
+  bool TextOk = false;
+  bool PathOk = false;
+  std::string LastImage;
+  std::string CopySource;
+  std::string DriveRoot;
+  std::string ImageDir;
+  std::string UndoCaption;
+  std::string OpName;
+  std::string BootEntry;
+  std::string ImageDrive;
+  std::string SysDrive;
+  SHFILEOPSTRUCTA FileOp{};
+  char CopyFrom[129] = {};
+  char CopyTo[129] = {};
+  std::string MenuTimeout;
+  bool MenuConfirmed = false;
+
+  Form1View& view() { return view_; }
+
+ private:
+  Form1View& view_;
+};
+
+}  // namespace pellucor

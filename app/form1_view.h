@@ -1,0 +1,41 @@
+// The narrow seam between the main window's logic (TForm1) and the user:
+// the controls it reads and sets, and every question it puts. The Win32
+// window implements it; tests implement it to answer for the user.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pellucor {
+
+class Form1View {
+ public:
+  virtual ~Form1View() = default;
+
+  // Controls.
+  virtual std::string editText() const = 0;
+  virtual void setEditText(const std::string& text) = 0;
+  virtual bool isBackupChecked() const = 0;
+  virtual bool isRestoreChecked() const = 0;
+  // Selects Restore the way a click does, so its click handler runs.
+  virtual void checkRestore() = 0;
+  virtual std::string backupCaption() const = 0;
+  virtual std::string restoreCaption() const = 0;
+  virtual void setLabel1Caption(const std::string& text) = 0;
+  virtual void setRunCaption(const std::string& text) = 0;
+  virtual void setCansleCaption(const std::string& text) = 0;
+  virtual void setCansleVisible(bool visible) = 0;
+  virtual void closeWindow() = 0;
+
+  // Questions and dialogs. messageBox returns the button pressed (IDOK...).
+  virtual int messageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+  // A new timeout dialog, modal; its buttons write the two fields.
+  virtual void showTimeoutDialog(std::string& menuTimeout, bool& menuConfirmed) = 0;
+  // The open-file dialog; nothing when the user cancels.
+  virtual std::optional<std::string> runOpenDialog(const std::string& filter,
+                                                   const std::string& initialDir) = 0;
+  // ShellExecute "open" of a program with parameters; the result is ignored.
+  virtual void shellOpen(const std::string& program, const std::string& parameters) = 0;
+};
+
+}  // namespace pellucor

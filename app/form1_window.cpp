@@ -1,0 +1,306 @@
+#include "app/form1_window.h"
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <vector>
+
+#include "app/control_layout.h"
+#include "app/error_box.h"
+#include "dialogs/unit2.h"
+
+namespace pellucor {
+namespace {
+
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+
+std::string windowText(HWND hwnd) {
+  const int length = GetWindowTextLengthA(hwnd);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(hwnd, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got));
+  return text;
+}
+
+HWND createChild(HINSTANCE instance, HWND parent, const char* className, const char* text,
+                 DWORD style, DWORD exStyle, const ControlRect& r, int id, HFONT font) {
+  HWND hwnd = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_CLIPSIBLINGS | style, r.left,
+                              r.top, r.width, r.height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+  SendMessageA(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  return hwnd;
+}
+
+// "description|pattern|..." as the toolkit writes filters, into the
+// NUL-separated, double-NUL-terminated list the common dialog expects.
+std::string commonDialogFilter(const std::string& filter) {
+  std::string result = filter;
+  for (char& c : result) {
+    if (c == '|') c = '\0';
+  }
+  result.push_back('\0');
+  result.push_back('\0');
+  return result;
+}
+
+}  // namespace
+
+Form1Window::Form1Window(HINSTANCE instance) : instance_(instance), form_(*this) {}
+
+Form1Window::~Form1Window() {
+  if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void Form1Window::create() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = &Form1Window::windowProc;
+  wc.hInstance = instance_;
+  wc.hIcon = LoadIconA(instance_, "MAINICON");
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kClassName;
+  RegisterClassA(&wc);
+
+  RECT frame{0, 0, kClientWidth, kClientHeight};
+  AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+  hwnd_ = CreateWindowExA(0, kClassName, "Pellucor", kWindowStyle, left, top, width, height,
+                          nullptr, nullptr, instance_, this);
+  if (!hwnd_) return;
+
+  createControls();
+  // Registering for drops comes first in the start-up check: files dropped
+  // while its questions are open must already arrive.
+  DragAcceptFiles(hwnd_, TRUE);
+  guarded([this] { form_.FormCreate(); });
+}
+
+void Form1Window::createControls() {
+  font_.reset(CreateFontA(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                          DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
+  auto* font = static_cast<HFONT>(font_.get());
+
+  // Creation order is the tab order within each parent.
+  groupBox1_ = createChild(instance_, hwnd_, "BUTTON", "操作选择：",
+                           WS_VISIBLE | BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT,
+                           kGroupBox1, kIdGroupBox1, font);
+  // The group box is the parent of its controls, so it must hand their
+  // notifications on to the window.
+  groupBoxDefaultProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+      groupBox1_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form1Window::groupBoxProc)));
+  // Find lies over the group box but comes after it in the tab order, which
+  // the dialog manager takes from the stacking order: the group box gives
+  // up Find's rectangle instead of being stacked below it.
+  HRGN region = CreateRectRgn(0, 0, kGroupBox1.width, kGroupBox1.height);
+  HRGN hole = CreateRectRgn(kFind.left - kGroupBox1.left, kFind.top - kGroupBox1.top,
+                            kFind.left - kGroupBox1.left + kFind.width,
+                            kFind.top - kGroupBox1.top + kFind.height);
+  CombineRgn(region, region, hole, RGN_DIFF);
+  DeleteObject(hole);
+  SetWindowRgn(groupBox1_, region, FALSE);  // the window owns the region now
+
+  backup_ = createChild(instance_, groupBox1_, "BUTTON", kBackupName,
+                        WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 0, kBackup,
+                        kIdBackup, font);
+  restore_ = createChild(instance_, groupBox1_, "BUTTON", kRestoreName,
+                         WS_VISIBLE | BS_AUTORADIOBUTTON, 0, kRestore, kIdRestore, font);
+  edit1_ = createChild(instance_, groupBox1_, "EDIT", kInitialImagePath,
+                       WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1,
+                       kIdEdit1, font);
+  // Last, so the edit box lies above the label where their rectangles meet.
+  label1_ = createChild(instance_, groupBox1_, "STATIC", "系统将备份到：", WS_VISIBLE | SS_LEFT, 0,
+                        kLabel1, kIdLabel1, font);
+  SendMessageA(backup_, BM_SETCHECK, BST_CHECKED, 0);
+
+  esc_ = createChild(instance_, hwnd_, "BUTTON", "退出(&Q)",
+                     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kEsc, kIdEsc, font);
+  run_ = createChild(instance_, hwnd_, "BUTTON", "备 份(&B)",
+                     WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kRun, kIdRun, font);
+  find_ = createChild(instance_, hwnd_, "BUTTON", "浏览(&F)",
+                      WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, kFind, kIdFind, font);
+  cansle_ = createChild(instance_, hwnd_, "BUTTON", "撤消操作(&U)", WS_TABSTOP | BS_PUSHBUTTON, 0,
+                        kCansle, kIdCansle, font);
+  banner_ = std::make_unique<Banner>(instance_, hwnd_, kImage1, kIdImage1);
+}
+
+template <typename Handler>
+void Form1Window::guarded(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    showApplicationError(hwnd_, error.what());
+  }
+}
+
+LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    static_cast<Form1Window*>(create->lpCreateParams)->hwnd_ = hwnd;
+  }
+  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+  if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK Form1Window::groupBoxProc(HWND hwnd, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  HWND parent = GetParent(hwnd);
+  auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(parent, GWLP_USERDATA));
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORBTN:
+      return SendMessageA(parent, message, wParam, lParam);
+    case WM_ERASEBKGND: {
+      // A group box paints only its frame; as a parent that clips its
+      // children it must fill its own face.
+      RECT r;
+      GetClientRect(hwnd, &r);
+      FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+      return 1;
+    }
+    default:
+      return CallWindowProcA(self->groupBoxDefaultProc_, hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_DROPFILES:
+      onDropFiles(reinterpret_cast<HDROP>(wParam));
+      return 0;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      // Labels and radio buttons sit on the button face, not on white.
+      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_BTNFACE));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    case WM_CLOSE:
+      DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY:
+      hwnd_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcA(hwnd_, message, wParam, lParam);
+  }
+}
+
+void Form1Window::onCommand(int id, int notification) {
+  if (notification != BN_CLICKED) return;  // STN_CLICKED has the same value
+  switch (id) {
+    case kIdBackup:
+    case kIdRestore:
+      updateRadioTabStops();
+      guarded([this] { form_.BackupClick(); });
+      break;
+    case kIdEsc:
+      guarded([this] { form_.EscClick(); });
+      break;
+    case kIdImage1:
+      guarded([this] { form_.Image1Click(); });
+      break;
+    case kIdFind:
+      guarded([this] { form_.FindClick(); });
+      break;
+    default:
+      // IDOK and IDCANCEL from Enter and Escape land here and do nothing.
+      break;
+  }
+}
+
+void Form1Window::onDropFiles(HDROP drop) {
+  UniqueDrop owned(drop);
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  std::vector<std::string> names;
+  for (UINT i = 0; i < count; ++i) {
+    char name[256] = {};
+    DragQueryFileA(drop, i, name, sizeof name);  // longer names are cut to 255
+    names.emplace_back(name);
+  }
+  guarded([this, &names] { form_.WMDROPFILES(names); });
+}
+
+void Form1Window::updateRadioTabStops() {
+  // Of the two radio buttons only the selected one is a tab stop.
+  for (HWND radio : {backup_, restore_}) {
+    LONG_PTR style = GetWindowLongPtrA(radio, GWL_STYLE);
+    const bool checked = SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    style = checked ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrA(radio, GWL_STYLE, style);
+  }
+}
+
+std::string Form1Window::editText() const { return windowText(edit1_); }
+void Form1Window::setEditText(const std::string& text) { SetWindowTextA(edit1_, text.c_str()); }
+bool Form1Window::isBackupChecked() const {
+  return SendMessageA(backup_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+bool Form1Window::isRestoreChecked() const {
+  return SendMessageA(restore_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+void Form1Window::checkRestore() {
+  SendMessageA(backup_, BM_SETCHECK, BST_UNCHECKED, 0);
+  SendMessageA(restore_, BM_SETCHECK, BST_CHECKED, 0);
+  updateRadioTabStops();
+  // Selecting a radio button runs its click handler, as a click would.
+  form_.BackupClick();
+}
+std::string Form1Window::backupCaption() const { return windowText(backup_); }
+std::string Form1Window::restoreCaption() const { return windowText(restore_); }
+void Form1Window::setLabel1Caption(const std::string& text) {
+  SetWindowTextA(label1_, text.c_str());
+}
+void Form1Window::setRunCaption(const std::string& text) { SetWindowTextA(run_, text.c_str()); }
+void Form1Window::setCansleCaption(const std::string& text) {
+  SetWindowTextA(cansle_, text.c_str());
+}
+void Form1Window::setCansleVisible(bool visible) {
+  ShowWindow(cansle_, visible ? SW_SHOW : SW_HIDE);
+}
+void Form1Window::closeWindow() { PostMessageA(hwnd_, WM_CLOSE, 0, 0); }
+
+int Form1Window::messageBox(const std::string& text, const std::string& caption, unsigned style) {
+  return MessageBoxA(hwnd_, text.c_str(), caption.c_str(), style);
+}
+
+void Form1Window::showTimeoutDialog(std::string& menuTimeout, bool& menuConfirmed) {
+  runTimeoutDialog(instance_, hwnd_, menuTimeout, menuConfirmed);
+}
+
+std::optional<std::string> Form1Window::runOpenDialog(const std::string& filter,
+                                                      const std::string& initialDir) {
+  const std::string filters = commonDialogFilter(filter);
+  char file[MAX_PATH] = {};
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = filters.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = sizeof file;
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  // A new file name must be accepted for a backup, so neither the file nor
+  // its folder has to exist.
+  ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+  if (!GetOpenFileNameA(&ofn)) return std::nullopt;
+  return std::string(file);
+}
+
+void Form1Window::shellOpen(const std::string& program, const std::string& parameters) {
+  ShellExecuteA(hwnd_, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+}  // namespace pellucor

@@ -1,0 +1,18 @@
+// Unit2: the timeout dialog TForm2, which asks how many seconds the boot
+// menu is shown. A new dialog is made for each use; its buttons hand the
+// answer back through the two fields of the main window.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace pellucor {
+
+// Creates TForm2, shows it modally over `owner`, destroys it. OK writes
+// `menuTimeout` (the text as typed) and sets `menuConfirmed`; 取消 clears
+// `menuConfirmed`; any other way of closing leaves both as they were.
+void runTimeoutDialog(HINSTANCE instance, HWND owner, std::string& menuTimeout,
+                      bool& menuConfirmed);
+
+}  // namespace pellucor

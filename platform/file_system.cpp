@@ -1,0 +1,62 @@
+#include "platform/file_system.h"
+
+#include <windows.h>
+
+#include "platform/platform_error.h"
+#include "platform/unique_handle.h"
+
+namespace pellucor {
+
+std::uint32_t attributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
+
+bool pathExists(const std::string& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+
+bool fileExists(const std::string& path) {
+  const DWORD a = attributesOf(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool directoryExists(const std::string& path) {
+  const DWORD a = attributesOf(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool setAttributes(const std::string& path, std::uint32_t attributes) {
+  return SetFileAttributesA(path.c_str(), attributes) != FALSE;
+}
+
+bool copyFileFailIfExists(const std::string& from, const std::string& to) {
+  return CopyFileA(from.c_str(), to.c_str(), TRUE) != FALSE;
+}
+
+void createDirectory(const std::string& path) {
+  if (!CreateDirectoryA(path.c_str(), nullptr)) throwLastError("");
+}
+
+bool forceDirectories(const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 3 && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+  if (dir.empty() || directoryExists(dir)) return true;
+  const auto slash = dir.find_last_of("\\/");
+  if (slash != std::string::npos && slash > 0) {
+    const std::string parent = dir.substr(0, slash);
+    // Stop at a drive root ("D:") or a lone drive designator.
+    if (!(parent.size() == 2 && parent[1] == ':') && !forceDirectories(parent)) return false;
+  }
+  return CreateDirectoryA(dir.c_str(), nullptr) != FALSE || directoryExists(dir);
+}
+
+std::string readWholeFile(const std::string& path) {
+  UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) throwLastError("Cannot open file \"" + path + "\". " + systemErrorText(GetLastError()));
+  std::string content;
+  char buffer[65536];
+  DWORD got = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    content.append(buffer, got);
+  }
+  return content;
+}
+
+}  // namespace pellucor

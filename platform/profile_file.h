@@ -1,0 +1,20 @@
+// boot.ini and its saved copies are only ever touched through the Windows
+// private-profile functions, with a full path: they replace a key's value in
+// place and leave every other line, its bytes and its line ends, alone.
+#pragma once
+
+#include <string>
+
+namespace pellucor {
+
+// Writes section/key = value; throws PlatformError "Unable to write to
+// <path>" when the system refuses.
+void writeProfileString(const std::string& path, const std::string& section,
+                        const std::string& key, const std::string& value);
+
+// The stored value with one enclosing pair of double quotes removed (the
+// profile functions do that); a missing key reads as "".
+std::string readProfileString(const std::string& path, const std::string& section,
+                              const std::string& key);
+
+}  // namespace pellucor

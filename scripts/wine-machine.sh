@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Makes a Wine prefix that sees a machine directory's drives:
+#   wine-machine.sh MACHINE_DIR PREFIX_DIR
+# MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS].
+# The prefix is made under zh_CN.UTF-8 so the ANSI code page is 936, and the
+# dialog fonts are mapped to one with Chinese glyphs.
+set -euo pipefail
+machine=$(realpath "$1")
+prefix=$(realpath -m "$2")
+conf="$machine/machine.conf"
+[ -f "$conf" ] || { echo "wine-machine: no $conf" >&2; exit 2; }
+
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$prefix"
+  wineboot -i >/dev/null 2>&1
+  wineserver -w
+fi
+
+reg_file=$(mktemp --suffix=.reg)
+trap 'rm -f "$reg_file"' EXIT
+{
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+  for face in "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS Sans Serif"; do
+    printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
+  done
+  printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n'
+} >"$reg_file"
+
+# Every drive but Wine's own z: (the Unix root) is ours; C: moves to the
+# machine's system partition, with Wine's windows directory linked in so
+# Wine still finds its system files there.
+windows_dir="$prefix/drive_c/windows"
+find "$prefix/dosdevices" -maxdepth 1 -name '?:' ! -name 'z:' -exec rm -f {} +
+while read -r letter kind dir _fs; do
+  case "$letter" in ''|\#*) continue ;; esac
+  l=$(echo "$letter" | tr 'A-Z' 'a-z')
+  mkdir -p "$machine/$dir"
+  ln -sfn "$machine/$dir" "$prefix/dosdevices/$l:"
+  case "$kind" in
+    fixed) type=hd ;;
+    cdrom) type=cdrom ;;
+    removable) type=floppy ;;
+    *) echo "wine-machine: unknown kind $kind" >&2; exit 2 ;;
+  esac
+  printf '"%s:"="%s"\r\n' "$l" "$type" >>"$reg_file"
+done <"$conf"
+if [ -d "$windows_dir" ] && [ ! -e "$prefix/dosdevices/c:/windows" ]; then
+  ln -s "$windows_dir" "$prefix/dosdevices/c:/windows"
+fi
+wine regedit "$reg_file" >/dev/null 2>&1
+wineserver -w

@@ -1,0 +1,59 @@
+#include "staging/boot_ini.h"
+
+#include "platform/file_system.h"
+#include "platform/profile_file.h"
+
+namespace pellucor {
+namespace {
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void writeTimeout(const std::string& target, const std::string& menuTimeout) {
+  // An empty answer keeps whatever timeout the user already had.
+  if (!menuTimeout.empty()) {
+    writeProfileString(target, kBootLoaderSection, kTimeoutKey, menuTimeout);
+  }
+}
+
+void writeEntry(const std::string& target) {
+  writeProfileString(target, kOperatingSystemsSection, kBootEntryKey, quoted(kRestoreName));
+}
+
+}  // namespace
+
+void writePendingEntry(const StagingLayout& layout, const std::string& operationName) {
+  const std::string ini = layout.bootIni();
+  setAttributes(ini, kAttrCleared);
+  writeProfileString(ini, kBootLoaderSection, kTimeoutKey, "0");
+  writeProfileString(ini, kBootLoaderSection, kDefaultKey, kBootEntryKey);
+  writeProfileString(ini, kOperatingSystemsSection, kBootEntryKey, quoted(operationName));
+  setAttributes(ini, kAttrHidden);
+}
+
+void writeRestoreEntry(const std::string& target, const std::string& menuTimeout,
+                       RestoreEditOrder order) {
+  if (order == RestoreEditOrder::TimeoutFirst) {
+    writeTimeout(target, menuTimeout);
+    writeEntry(target);
+  } else {
+    writeEntry(target);
+    writeTimeout(target, menuTimeout);
+  }
+}
+
+void makePreOperationCopy(const StagingLayout& layout) {
+  setAttributes(layout.bootIni(), kAttrCleared);
+  copyFileFailIfExists(layout.bootIni(), layout.bootChk());
+}
+
+void makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout) {
+  copyFileFailIfExists(layout.bootIni(), layout.bootBak());
+  setAttributes(layout.bootBak(), kAttrCleared);
+  writeRestoreEntry(layout.bootBak(), menuTimeout, RestoreEditOrder::TimeoutFirst);
+}
+
+std::string readBootEntry(const std::string& iniPath) {
+  return readProfileString(iniPath, kOperatingSystemsSection, kBootEntryKey);
+}
+
+}  // namespace pellucor

@@ -1,0 +1,49 @@
+// Where everything the program stages lives on the system drive, and the
+// boot.ini keys it writes. This is the contract with the boot-time scripts:
+// they find these files by these names at the next start.
+#pragma once
+
+#include <string>
+
+namespace pellucor {
+
+// Operation names double as the boot-menu texts and the radio captions.
+inline constexpr const char* kBackupName = "备份系统";
+inline constexpr const char* kRestoreName = "还原系统";
+
+// boot.ini sections and keys. The entry key and the default always name
+// drive C: literally: the NT boot loader sees the system partition as C:
+// whatever letter Windows gave it.
+inline constexpr const char* kBootLoaderSection = "boot loader";
+inline constexpr const char* kOperatingSystemsSection = "operating systems";
+inline constexpr const char* kTimeoutKey = "timeout";
+inline constexpr const char* kDefaultKey = "default";
+inline constexpr const char* kBootEntryKey = "C:\\Avldr.bin";
+
+// The registry record of the last staged backup image.
+inline constexpr const char* kRegistryKey = "Software\\Corvanta";
+inline constexpr const char* kRegistryValue = "Backup";
+
+class StagingLayout {
+ public:
+  explicit StagingLayout(std::string sysDrive) : sysDrive_(std::move(sysDrive)) {}
+
+  const std::string& sysDrive() const { return sysDrive_; }
+  std::string bootIni() const { return sysDrive_ + "\\boot.ini"; }
+  std::string ghostDir() const { return sysDrive_ + "\\ghost"; }
+  // The spelling undo uses when it removes the directory.
+  std::string ghostDirForRemoval() const { return sysDrive_ + "\\Ghost"; }
+  std::string avldr() const { return sysDrive_ + "\\Avldr.bin"; }
+  std::string avlgo() const { return sysDrive_ + "\\Avlgo.sys"; }
+  std::string ghostImg() const { return sysDrive_ + "\\ghost.img"; }
+  std::string ghostExe() const { return sysDrive_ + "\\ghost\\ghost.exe"; }
+  std::string ghostBat() const { return sysDrive_ + "\\ghost\\ghost.bat"; }
+  std::string restoreBat() const { return sysDrive_ + "\\ghost\\Restore.bat"; }
+  std::string bootChk() const { return sysDrive_ + "\\ghost\\boot.chk"; }
+  std::string bootBak() const { return sysDrive_ + "\\ghost\\boot.bak"; }
+
+ private:
+  std::string sysDrive_;
+};
+
+}  // namespace pellucor
