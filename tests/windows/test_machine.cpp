@@ -31,6 +31,8 @@ void removeTree(const std::string& dir) {
 }  // namespace
 
 void wipeDrive(char letter) {
+  // Z: is Wine's view of the whole Unix file system.
+  if (letter == 'Z' || letter == 'z') throw std::logic_error("Z: must never be wiped");
   // C: is also Wine's system drive: its windows and users folders stay.
   const std::string root = std::string(1, letter) + ":";
   WIN32_FIND_DATAA found;

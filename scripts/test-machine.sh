@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Prepares the machine the Wine tests run on, once per test run:
+#   test-machine.sh BUILD_DIR
+# C: is partition 1 (the system drive), D: and F: fixed partitions, E: a
+# CD-ROM drive, G: a removable drive. Z: stays Wine's view of the Unix root,
+# a fixed drive that tests only name and never write.
+set -euo pipefail
+build=$(realpath "$1")
+machine="$build/test-machine"
+prefix="$build/test-prefix"
+rm -rf "$machine"
+mkdir -p "$machine"
+cat >"$machine/machine.conf" <<'CONF'
+C fixed disk1/part1 FAT32
+D fixed disk1/part2 NTFS
+E cdrom cdrom1
+F fixed disk1/part3 FAT32
+G removable removable1
+CONF
+# Reuse the prefix of an earlier run when it exists: making one takes long.
+bash "$(dirname "$0")/wine-machine.sh" "$machine" "$prefix"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine (as root), builds everything and runs
+# every test: the native tests, the boot-chain tests under QEMU, the tests
+# of the simulated machine, and the program's tests under Wine.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build"
+
+if [ "${PELLUCOR_SKIP_SETUP:-0}" != 1 ]; then
+  bash "$root/scripts/setup-debian.sh"
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j"$(nproc)"
+
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEPREFIX="$build/test-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+bash "$root/scripts/test-machine.sh" "$build"
+
+# The window tests need an X display; use a private Xvfb unless one is given.
+if [ -z "${DISPLAY:-}" ]; then
+  display=":$((90 + RANDOM % 100))"
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
+  export DISPLAY="$display"
+  sleep 1
+fi
+
+status=0
+ctest --test-dir "$build" --output-on-failure || status=1
+ctest --test-dir "$build/windows" --output-on-failure || status=1
+exit $status
