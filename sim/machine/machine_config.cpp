@@ -1,0 +1,148 @@
+#include "machine_config.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+#include "host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+namespace {
+
+std::runtime_error lineError(int lineNumber, const std::string& what) {
+  return std::runtime_error("machine.conf line " + std::to_string(lineNumber) + ": " + what);
+}
+
+int partitionNumberOf(const std::string& dir) {
+  const std::string prefix = "disk1/part";
+  if (dir.compare(0, prefix.size(), prefix) != 0 || dir.size() == prefix.size()) return 0;
+  std::string digits = dir.substr(prefix.size());
+  if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) return 0;
+  if (digits.size() > 3 || digits[0] == '0') return 0;
+  return std::stoi(digits);
+}
+
+}  // namespace
+
+std::vector<DriveEntry> MachineConfig::partitions() const {
+  std::vector<DriveEntry> result;
+  for (const auto& drive : drives) {
+    if (drive.kind == DriveKind::kFixed) result.push_back(drive);
+  }
+  std::sort(result.begin(), result.end(),
+            [](const DriveEntry& a, const DriveEntry& b) { return a.partition < b.partition; });
+  return result;
+}
+
+std::optional<DriveEntry> MachineConfig::partition(int number) const {
+  for (const auto& drive : drives) {
+    if (drive.kind == DriveKind::kFixed && drive.partition == number) return drive;
+  }
+  return std::nullopt;
+}
+
+const char* formatName(PartitionFormat format) {
+  switch (format) {
+    case PartitionFormat::kFat32: return "FAT32";
+    case PartitionFormat::kNtfs: return "NTFS";
+    case PartitionFormat::kNone: break;
+  }
+  return "";
+}
+
+const char* kindName(DriveKind kind) {
+  switch (kind) {
+    case DriveKind::kFixed: return "fixed";
+    case DriveKind::kCdrom: return "cdrom";
+    case DriveKind::kRemovable: return "removable";
+  }
+  return "";
+}
+
+MachineConfig parseMachineConfig(const std::string& text) {
+  MachineConfig config;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(lines, line)) {
+    ++lineNumber;
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    std::string letter, kind, dir, format, extra;
+    if (!(words >> letter)) continue;
+    if (!(words >> kind >> dir)) throw lineError(lineNumber, "expected LETTER KIND DIR [FILESYSTEM]");
+    words >> format;
+    if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+
+    DriveEntry drive;
+    if (letter.size() != 1 || std::toupper(static_cast<unsigned char>(letter[0])) < 'C' ||
+        std::toupper(static_cast<unsigned char>(letter[0])) > 'Z') {
+      throw lineError(lineNumber, "drive letter must be C..Z");
+    }
+    drive.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter[0])));
+    if (kind == "fixed") {
+      drive.kind = DriveKind::kFixed;
+    } else if (kind == "cdrom") {
+      drive.kind = DriveKind::kCdrom;
+    } else if (kind == "removable") {
+      drive.kind = DriveKind::kRemovable;
+    } else {
+      throw lineError(lineNumber, "kind must be fixed, cdrom or removable");
+    }
+    if (dir.find("..") != std::string::npos || dir.empty() || dir[0] == '/') {
+      throw lineError(lineNumber, "directory must lie inside the machine directory");
+    }
+    drive.dir = dir;
+    if (drive.kind == DriveKind::kFixed) {
+      drive.partition = partitionNumberOf(dir);
+      if (drive.partition == 0) throw lineError(lineNumber, "a fixed drive's directory is disk1/partN");
+      const std::string upper = toUpperAscii(format);
+      if (upper == "FAT32") {
+        drive.format = PartitionFormat::kFat32;
+      } else if (upper == "NTFS") {
+        drive.format = PartitionFormat::kNtfs;
+      } else {
+        throw lineError(lineNumber, "a fixed drive's file system is FAT32 or NTFS");
+      }
+    } else if (!format.empty()) {
+      throw lineError(lineNumber, "only fixed drives have a file system");
+    }
+    for (const auto& other : config.drives) {
+      if (other.letter == drive.letter) throw lineError(lineNumber, std::string("letter ") + drive.letter + " used twice");
+      if (drive.partition != 0 && other.partition == drive.partition) throw lineError(lineNumber, "partition used twice");
+    }
+    config.drives.push_back(drive);
+  }
+  if (!config.partition(1)) throw std::runtime_error("machine.conf: no partition 1 (disk1/part1)");
+  return config;
+}
+
+std::string formatMachineConfig(const MachineConfig& config) {
+  std::ostringstream out;
+  out << "# LETTER KIND DIR [FILESYSTEM]\n";
+  for (const auto& drive : config.drives) {
+    out << drive.letter << ' ' << kindName(drive.kind) << ' ' << drive.dir;
+    if (drive.kind == DriveKind::kFixed) out << ' ' << formatName(drive.format);
+    out << '\n';
+  }
+  return out.str();
+}
+
+MachineDir::MachineDir(std::string root) : root_(std::move(root)) {
+  config_ = parseMachineConfig(readWholeFile((fs::path(root_) / "machine.conf").string()));
+}
+
+std::string MachineDir::hostDir(const DriveEntry& drive) const { return (fs::path(root_) / drive.dir).string(); }
+
+std::string MachineDir::partitionDir(int number) const {
+  auto drive = config_.partition(number);
+  return drive ? hostDir(*drive) : std::string();
+}
+
+std::string MachineDir::stateDir() const { return (fs::path(root_) / "sim").string(); }
+
+}  // namespace sim

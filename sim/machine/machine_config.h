@@ -1,0 +1,54 @@
+// The machine directory: machine.conf names each drive with its Windows
+// letter, kind and host directory; fixed drives are partitions of disk 1.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class DriveKind { kFixed, kCdrom, kRemovable };
+enum class PartitionFormat { kNone, kFat32, kNtfs };
+
+struct DriveEntry {
+  char letter = 'C';  // the Windows letter
+  DriveKind kind = DriveKind::kFixed;
+  std::string dir;  // relative to the machine directory
+  PartitionFormat format = PartitionFormat::kNone;
+  int partition = 0;  // 1.. for fixed drives (from "disk1/partN"), 0 otherwise
+};
+
+struct MachineConfig {
+  std::vector<DriveEntry> drives;
+
+  // Fixed drives ordered by partition number.
+  std::vector<DriveEntry> partitions() const;
+  std::optional<DriveEntry> partition(int number) const;
+};
+
+// Throws std::runtime_error naming the line at fault.
+MachineConfig parseMachineConfig(const std::string& text);
+std::string formatMachineConfig(const MachineConfig& config);
+
+const char* formatName(PartitionFormat format);
+const char* kindName(DriveKind kind);
+
+class MachineDir {
+ public:
+  explicit MachineDir(std::string root);  // reads root/machine.conf
+
+  const std::string& root() const { return root_; }
+  const MachineConfig& config() const { return config_; }
+  std::string hostDir(const DriveEntry& drive) const;
+  // Host directory of partition `number` of disk 1; empty when there is none.
+  std::string partitionDir(int number) const;
+  // The simulator's own state, never inside a drive.
+  std::string stateDir() const;
+
+ private:
+  std::string root_;
+  MachineConfig config_;
+};
+
+}  // namespace sim

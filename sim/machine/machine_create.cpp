@@ -1,0 +1,79 @@
+#include "machine_create.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "dos/dos.h"
+#include "dos/dos_attributes.h"
+#include "host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+
+std::string freshBootIni() {
+  return "[boot loader]\r\n"
+         "timeout=30\r\n"
+         "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
+         "[operating systems]\r\n"
+         "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" /noexecute=optin "
+         "/fastdetect\r\n";
+}
+
+namespace {
+
+void layOutWindows(const fs::path& part1) {
+  const fs::path bootIni = part1 / "boot.ini";
+  writeWholeFile(bootIni.string(), freshBootIni());
+  // Stand-ins for the loader's own files: only their presence matters here.
+  writeWholeFile((part1 / "NTLDR").string(), "NT loader (simulated machine)\r\n");
+  writeWholeFile((part1 / "NTDETECT.COM").string(), "NT hardware detection (simulated machine)\r\n");
+  fs::create_directories(part1 / "WINDOWS" / "system32");
+  writeWholeFile((part1 / "WINDOWS" / "system32" / "ntoskrnl.exe").string(), "Windows kernel (simulated machine)\r\n");
+  fs::create_directories(part1 / "Documents and Settings");
+  for (const char* name : {"boot.ini", "NTLDR", "NTDETECT.COM"}) {
+    if (!writeHostAttributes((part1 / name).string(), kReadOnly | kHidden | kSystem)) {
+      throw std::runtime_error("cannot set DOS attributes under " + part1.string() + " (user xattrs needed)");
+    }
+  }
+}
+
+}  // namespace
+
+MachineConfig createMachine(const std::string& root, const CreateOptions& options) {
+  std::error_code ec;
+  if (fs::exists(root, ec) && !fs::is_empty(root, ec)) throw std::runtime_error(root + " exists and is not empty");
+
+  std::vector<DriveSpec> drives = options.drives;
+  if (drives.empty()) drives.push_back(DriveSpec{});
+  if (drives.front().kind != DriveKind::kFixed) throw std::runtime_error("the first drive (C:) must be a partition");
+
+  MachineConfig config;
+  char letter = 'C';
+  int partition = 0, cdrom = 0, removable = 0;
+  for (const auto& spec : drives) {
+    if (letter > 'Z') throw std::runtime_error("more drives than letters C..Z");
+    DriveEntry drive;
+    drive.letter = letter++;
+    drive.kind = spec.kind;
+    switch (spec.kind) {
+      case DriveKind::kFixed:
+        drive.partition = ++partition;
+        drive.format = spec.format;
+        drive.dir = "disk1/part" + std::to_string(partition);
+        break;
+      case DriveKind::kCdrom: drive.dir = "cdrom" + std::to_string(++cdrom); break;
+      case DriveKind::kRemovable: drive.dir = "removable" + std::to_string(++removable); break;
+    }
+    config.drives.push_back(drive);
+  }
+
+  fs::create_directories(root);
+  for (const auto& drive : config.drives) fs::create_directories(fs::path(root) / drive.dir);
+  fs::create_directories(fs::path(root) / "sim");
+  writeWholeFile((fs::path(root) / "machine.conf").string(), formatMachineConfig(config));
+  if (options.windowsLayout) layOutWindows(fs::path(root) / "disk1" / "part1");
+  return config;
+}
+
+}  // namespace sim

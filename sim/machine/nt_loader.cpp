@@ -1,0 +1,108 @@
+#include "nt_loader.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "codepage.h"
+#include "host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+namespace {
+
+bool isArcPath(const std::string& key) {
+  const std::string upper = toUpperAscii(key);
+  return upper.rfind("MULTI(", 0) == 0 || upper.rfind("SCSI(", 0) == 0 || upper.rfind("SIGNATURE(", 0) == 0;
+}
+
+size_t defaultIndex(const BootIni& ini, Trace& trace) {
+  for (size_t i = 0; i < ini.systems.size(); ++i) {
+    if (equalsIgnoringCase(ini.systems[i].key, ini.defaultKey)) return i;
+  }
+  trace.stage("NT loader: default \"" + cp936ToUtf8(ini.defaultKey) +
+              "\" is not listed in [operating systems]; the first entry is the default");
+  return 0;
+}
+
+void showMenu(const BootIni& ini, size_t highlighted, Trace& trace) {
+  trace.add(TraceKind::kScreen, "Please select the operating system to start:");
+  trace.add(TraceKind::kScreen, "");
+  for (size_t i = 0; i < ini.systems.size(); ++i) {
+    trace.add(TraceKind::kScreen, std::string(i == highlighted ? "  > " : "    ") + std::to_string(i + 1) + ". " +
+                                      cp936ToUtf8(ini.systems[i].description));
+  }
+  trace.add(TraceKind::kScreen, "");
+  trace.add(TraceKind::kScreen, "Use the up and down arrow keys to move the highlight to your choice.");
+  trace.add(TraceKind::kScreen, "Press ENTER to choose.");
+  if (*ini.timeout > 0) {
+    trace.add(TraceKind::kScreen,
+              "Seconds until highlighted choice will be started automatically: " + std::to_string(*ini.timeout));
+  }
+}
+
+size_t choose(const BootIni& ini, size_t byDefault, ScriptedUser& user, Trace& trace) {
+  std::optional<int> choice = user.nextBootChoice();
+  if (!choice) {
+    trace.stage(ini.timeout && *ini.timeout > 0
+                    ? "NT loader: no key pressed; the countdown starts the default"
+                    : "NT loader: the menu waits; the user presses ENTER on the default");
+    return byDefault;
+  }
+  if (*choice < 1 || static_cast<size_t>(*choice) > ini.systems.size()) {
+    trace.stage("NT loader: there is no entry " + std::to_string(*choice) + "; the user takes the default");
+    return byDefault;
+  }
+  trace.stage("NT loader: the user chooses entry " + std::to_string(*choice));
+  return static_cast<size_t>(*choice - 1);
+}
+
+// "C:\Avldr.bin" -> the file on partition 1, whatever letter the key names:
+// the loader reads boot-sector files from its own partition. "C:\" alone
+// names the saved boot sector of an earlier system.
+std::string bootSectorFile(const std::string& key) {
+  size_t colon = key.find(':');
+  std::string path = colon == std::string::npos ? key : key.substr(colon + 1);
+  if (path.empty() || path == "\\") path = "\\BOOTSECT.DOS";
+  return path;
+}
+
+}  // namespace
+
+LoaderDecision runNtLoader(const MachineDir& machine, ScriptedUser& user, Trace& trace) {
+  const std::string part1 = machine.partitionDir(1);
+  LoaderDecision decision;
+  auto iniPath = findIgnoringCase(part1, "boot.ini");
+  if (!iniPath) {
+    trace.stage("NT loader: boot.ini is missing; it starts Windows from \\WINDOWS of partition 1");
+    decision.entry.key = "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS";
+    return decision;
+  }
+  BootIni ini = parseBootIni(readWholeFile(*iniPath));
+  trace.stage("NT loader: boot.ini timeout=" + (ini.timeout ? std::to_string(*ini.timeout) : std::string("(none)")) +
+              " default=" + cp936ToUtf8(ini.defaultKey) + ", " + std::to_string(ini.systems.size()) + " entries");
+  if (ini.systems.empty()) {
+    trace.stage("NT loader: [operating systems] lists nothing; it starts Windows from \\WINDOWS of partition 1");
+    decision.entry.key = "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS";
+    return decision;
+  }
+
+  size_t index = defaultIndex(ini, trace);
+  if (ini.timeout && *ini.timeout == 0) {
+    trace.stage("NT loader: timeout 0, the default starts at once");
+  } else {
+    showMenu(ini, index, trace);
+    index = choose(ini, index, user, trace);
+  }
+  decision.entry = ini.systems[index];
+  trace.stage("NT loader: starts " + cp936ToUtf8(decision.entry.key) + " \"" +
+              cp936ToUtf8(decision.entry.description) + "\"");
+
+  if (isArcPath(decision.entry.key)) return decision;
+  decision.kind = LoaderDecision::Kind::kBootSectorFile;
+  auto host = resolveInside(part1, bootSectorFile(decision.entry.key));
+  decision.bootSectorPath = host ? *host : (fs::path(part1) / "missing").string();
+  return decision;
+}
+
+}  // namespace sim

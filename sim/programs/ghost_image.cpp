@@ -1,0 +1,200 @@
+#include "ghost_image.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "dos/dos.h"
+#include "dos/dos_attributes.h"
+#include "machine/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+namespace {
+
+constexpr const char* kMarkerName = "PELLUCOR-SIM-IMAGE";
+constexpr const char* kMarkerText = "simulated partition image, format 1\n";
+constexpr const char* kAttributeKey = "user.DOSATTRIB";
+
+struct WriteArchiveDeleter {
+  void operator()(archive* a) const { archive_write_free(a); }
+};
+struct ReadArchiveDeleter {
+  void operator()(archive* a) const { archive_read_free(a); }
+};
+struct EntryDeleter {
+  void operator()(archive_entry* e) const { archive_entry_free(e); }
+};
+using WriteArchive = std::unique_ptr<archive, WriteArchiveDeleter>;
+using ReadArchive = std::unique_ptr<archive, ReadArchiveDeleter>;
+using Entry = std::unique_ptr<archive_entry, EntryDeleter>;
+
+void check(archive* a, int rc, const std::string& what) {
+  if (rc < ARCHIVE_WARN) {
+    const char* text = archive_error_string(a);
+    throw ImageError(what + ": " + (text ? text : "archive error"));
+  }
+}
+
+void writeEntry(archive* a, const std::string& name, bool directory, const std::string& content, unsigned attrs,
+                time_t mtime) {
+  Entry entry(archive_entry_new());
+  archive_entry_set_pathname(entry.get(), name.c_str());
+  archive_entry_set_filetype(entry.get(), directory ? AE_IFDIR : AE_IFREG);
+  archive_entry_set_perm(entry.get(), directory ? 0755 : ((attrs & kReadOnly) ? 0444 : 0644));
+  archive_entry_set_size(entry.get(), directory ? 0 : static_cast<la_int64_t>(content.size()));
+  archive_entry_set_mtime(entry.get(), mtime, 0);
+  char text[16];
+  int length = std::snprintf(text, sizeof(text), "0x%x", attrs & (kReadOnly | kHidden | kSystem));
+  archive_entry_xattr_add_entry(entry.get(), kAttributeKey, text, static_cast<size_t>(length));
+  check(a, archive_write_header(a, entry.get()), "writing " + name);
+  if (!directory && !content.empty()) {
+    if (archive_write_data(a, content.data(), content.size()) < 0) check(a, ARCHIVE_FATAL, "writing " + name);
+  }
+}
+
+struct ImageItem {
+  std::string name;  // '/' separated, relative
+  bool directory = false;
+  std::string content;
+  unsigned attrs = 0;
+  time_t mtime = 0;
+};
+
+bool safeName(const std::string& name) {
+  if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;
+  for (const auto& part : fs::path(name)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+unsigned attributesOf(archive_entry* entry) {
+  unsigned attrs = 0;
+  archive_entry_xattr_reset(entry);
+  const char* name = nullptr;
+  const void* value = nullptr;
+  size_t size = 0;
+  while (archive_entry_xattr_next(entry, &name, &value, &size) == ARCHIVE_OK) {
+    if (name && std::strcmp(name, kAttributeKey) == 0) {
+      std::string text(static_cast<const char*>(value), size);
+      attrs = static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 0));
+    }
+  }
+  return attrs & (kReadOnly | kHidden | kSystem);
+}
+
+std::vector<ImageItem> readImage(const std::string& imagePath) {
+  ReadArchive a(archive_read_new());
+  archive_read_support_filter_all(a.get());
+  archive_read_support_format_tar(a.get());
+  if (archive_read_open_filename(a.get(), imagePath.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    throw ImageError("not an image file");
+  }
+  std::vector<ImageItem> items;
+  bool sawMarker = false;
+  archive_entry* entry = nullptr;
+  for (;;) {
+    int rc = archive_read_next_header(a.get(), &entry);
+    if (rc == ARCHIVE_EOF) break;
+    if (rc < ARCHIVE_WARN) throw ImageError(sawMarker ? "the image is damaged" : "not an image file");
+    std::string name = archive_entry_pathname(entry);
+    if (!sawMarker) {
+      if (name != kMarkerName) throw ImageError("not an image file");
+      sawMarker = true;
+      archive_read_data_skip(a.get());
+      continue;
+    }
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    if (!safeName(name)) throw ImageError("the image names a path outside the partition: " + name);
+    ImageItem item;
+    item.name = name;
+    item.directory = archive_entry_filetype(entry) == AE_IFDIR;
+    item.attrs = attributesOf(entry);
+    item.mtime = archive_entry_mtime(entry);
+    if (!item.directory) {
+      if (archive_entry_filetype(entry) != AE_IFREG) throw ImageError("unexpected entry " + name);
+      char buffer[64 * 1024];
+      for (;;) {
+        la_ssize_t n = archive_read_data(a.get(), buffer, sizeof(buffer));
+        if (n < 0) throw ImageError("the image is damaged");
+        if (n == 0) break;
+        item.content.append(buffer, static_cast<size_t>(n));
+      }
+    }
+    items.push_back(std::move(item));
+  }
+  if (!sawMarker) throw ImageError("not an image file");
+  return items;
+}
+
+void clearDirectory(const std::string& root) {
+  for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+}
+
+}  // namespace
+
+DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::string& imagePath, int compressionLevel) {
+  WriteArchive a(archive_write_new());
+  check(a.get(), archive_write_set_format_pax_restricted(a.get()), "image format");
+  if (compressionLevel > 0) {
+    check(a.get(), archive_write_add_filter_gzip(a.get()), "compression");
+    const std::string level = std::to_string(compressionLevel > 9 ? 9 : compressionLevel);
+    check(a.get(), archive_write_set_filter_option(a.get(), "gzip", "compression-level", level.c_str()), "compression");
+  }
+  check(a.get(), archive_write_open_filename(a.get(), imagePath.c_str()), "opening " + imagePath);
+  writeEntry(a.get(), kMarkerName, false, kMarkerText, 0, 0);
+
+  DumpSummary summary;
+  for (auto it = fs::recursive_directory_iterator(partitionRoot); it != fs::recursive_directory_iterator(); ++it) {
+    const std::string host = it->path().string();
+    std::error_code ec;
+    if (fs::equivalent(host, imagePath, ec)) continue;  // never the image into itself
+    const std::string name = fs::relative(it->path(), partitionRoot).generic_string();
+    struct stat st {};
+    ::stat(host.c_str(), &st);
+    const bool directory = it->is_directory();
+    writeEntry(a.get(), name, directory, directory ? std::string() : readWholeFile(host),
+               readHostAttributes(host).value_or(0), st.st_mtime);
+    ++(directory ? summary.directories : summary.files);
+  }
+  check(a.get(), archive_write_close(a.get()), "closing " + imagePath);
+  return summary;
+}
+
+DumpSummary loadPartitionImage(const std::string& imagePath, const std::string& partitionRoot) {
+  const std::vector<ImageItem> items = readImage(imagePath);
+  clearDirectory(partitionRoot);
+  DumpSummary summary;
+  for (const auto& item : items) {
+    const fs::path host = fs::path(partitionRoot) / item.name;
+    fs::create_directories(host.parent_path());
+    if (item.directory) {
+      fs::create_directories(host);
+      ++summary.directories;
+    } else {
+      writeWholeFile(host.string(), item.content);
+      ++summary.files;
+    }
+  }
+  // Attributes and times last: a read-only directory entry must not stop
+  // the files inside it from being written.
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    const fs::path host = fs::path(partitionRoot) / it->name;
+    if (!writeHostAttributes(host.string(), it->attrs)) throw ImageError("cannot set attributes of " + host.string());
+    struct timespec times[2] = {{it->mtime, 0}, {it->mtime, 0}};
+    ::utimensat(AT_FDCWD, host.c_str(), times, 0);
+  }
+  return summary;
+}
+
+}  // namespace sim

@@ -1,0 +1,29 @@
+// The image file of the imaging stand-in: a pax tar archive (gzip-compressed
+// for -z) of every directory and file of a partition, each with its DOS
+// attributes as the extended attribute user.DOSATTRIB ("0x%x": read-only,
+// hidden, system). A marker entry first tells our images from other files.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace sim {
+
+struct ImageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct DumpSummary {
+  size_t files = 0;
+  size_t directories = 0;
+};
+
+// compressionLevel 0 writes no compression filter.
+DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::string& imagePath, int compressionLevel);
+
+// Reads the whole image first; only a good image replaces the partition's
+// contents. Throws ImageError when the file is not an image of ours or is
+// damaged; the partition is then untouched.
+DumpSummary loadPartitionImage(const std::string& imagePath, const std::string& partitionRoot);
+
+}  // namespace sim
