@@ -14,6 +14,7 @@ set(PELLUCOR_PAYLOAD_DIR "${CMAKE_BINARY_DIR}/payload/out")
 file(MAKE_DIRECTORY "${PELLUCOR_PAYLOAD_DIR}")
 
 add_subdirectory(payload)
+add_subdirectory(tests/bootimage)
 add_subdirectory(sim)
 add_subdirectory(tests/host)
 

@@ -41,6 +41,12 @@ void writeRestoreEntry(const std::string& target, const std::string& menuTimeout
   }
 }
 
+void addRestoreEntryToBootIni(const StagingLayout& layout, const std::string& menuTimeout) {
+  setAttributes(layout.bootIni(), kAttrCleared);
+  writeRestoreEntry(layout.bootIni(), menuTimeout, RestoreEditOrder::EntryFirst);
+  setAttributes(layout.bootIni(), kAttrLocked);
+}
+
 void makePreOperationCopy(const StagingLayout& layout) {
   setAttributes(layout.bootIni(), kAttrCleared);
   copyFileFailIfExists(layout.bootIni(), layout.bootChk());

@@ -21,6 +21,10 @@ enum class RestoreEditOrder { TimeoutFirst, EntryFirst };
 void writeRestoreEntry(const std::string& target, const std::string& menuTimeout,
                        RestoreEditOrder order);
 
+// The permanent restore menu in boot.ini itself: attributes cleared, the
+// entry and then the timeout written, then read-only, hidden and system.
+void addRestoreEntryToBootIni(const StagingLayout& layout, const std::string& menuTimeout);
+
 // boot.ini -> ghost\boot.chk, fail-if-exists, after clearing boot.ini's
 // attributes. A refused copy is the normal case of a second staging.
 void makePreOperationCopy(const StagingLayout& layout);
