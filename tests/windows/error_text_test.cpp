@@ -1,0 +1,25 @@
+#include <gtest/gtest.h>
+
+#include "app/error_text.h"
+
+namespace pellucor {
+namespace {
+
+TEST(StandardErrorBox, FullStopOnlyWhenTheLastCharacterSortsAfterIt) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {"Unable to write to C:\\boot.ini", "Unable to write to C:\\boot.ini."},
+      {"Failed to set data for 'Backup'", "Failed to set data for 'Backup'"},  // ' < .
+      {"Stream write error", "Stream write error."},
+      {"Access denied.", "Access denied."},
+      {"Done!", "Done!"},
+      {"拒绝访问", "拒绝访问."},  // a double-byte character sorts after '.'
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(withFullStop(c.text), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace pellucor
