@@ -38,6 +38,7 @@ class TForm1 {
   void Name();
   void go();
   void jczw();
+  void jcfh();  // refuses what DOS's command line would not read as one path
 
   // Staging steps.
   void WriteToIni();
@@ -51,6 +52,7 @@ class TForm1 {
   std::int32_t ScanDriveType = 0;
   std::int32_t PartitionNo = 0;  // also holds the image drive's type in a run
   bool TextOk = false;
+  bool SymbolOk = false;  // result of jcfh
   bool PathOk = false;
   std::string LastImage;
   std::string CopySource;
