@@ -1,0 +1,533 @@
+#include "batch_interpreter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+
+#include "batch_line.h"
+#include "builtin_file_commands.h"
+#include "cp936.h"
+#include "dos_path.h"
+
+namespace sim {
+namespace {
+
+bool namesAre(const std::string& upperName, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    if (upperName == name) return true;
+  }
+  return false;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return directory + name;
+  return directory + "\\" + name;
+}
+
+bool allDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// %c in a FOR command replaced by the current item.
+std::string substituteForVariable(const std::string& command, char variable, const std::string& value) {
+  std::string result;
+  for (std::size_t i = 0; i < command.size();) {
+    const std::size_t length = cp936::charLength(command, i);
+    if (length == 1 && command[i] == '%' && i + 1 < command.size() && command[i + 1] == variable) {
+      result += value;
+      i += 2;
+    } else {
+      result += command.substr(i, length);
+      i += length;
+    }
+  }
+  return result;
+}
+
+// Text written to a file gets DOS line ends.
+std::string withCrLf(const std::string& text) {
+  std::string result;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) result += '\r';
+    result += text[i];
+  }
+  return result;
+}
+
+std::string readWholeFile(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Internal commands of COMMAND.COM that the scripts do not use: named so
+// that they are not reported as bad commands.
+bool isUnsimulatedInternal(const std::string& upperName) {
+  return namesAre(upperName, {"DIR", "VER", "VOL", "REN", "RENAME", "RD", "RMDIR", "DATE", "TIME", "BREAK",
+                              "VERIFY", "CTTY", "LOCK", "UNLOCK", "TRUENAME", "CHCP", "LFNFOR"});
+}
+
+}  // namespace
+
+BatchInterpreter::BatchInterpreter(DosFileSystem& fs, TraceSink trace, BatchLimits limits)
+    : fs_(fs), trace_(std::move(trace)), limits_(limits) {
+  if (!trace_) trace_ = [](const TraceEvent&) {};
+}
+
+void BatchInterpreter::registerProgram(const std::string& baseName, Program program) {
+  programs_[cp936::toUpper(baseName)] = std::move(program);
+}
+
+void BatchInterpreter::execute(const std::string& commandLine) {
+  const std::size_t depth = frames_.size();
+  try {
+    note(TraceEvent::Kind::kCommand, commandLine);
+    runCommandLine(commandLine, false);
+  } catch (...) {
+    frames_.resize(depth);
+    throw;
+  }
+}
+
+void BatchInterpreter::runBatchFile(const std::string& dosPath, const std::vector<std::string>& arguments) {
+  const std::optional<std::string> path = fs_.absolutePath(dosPath);
+  if (!path || !fs_.exists(dosPath) || fs_.isDirectory(dosPath)) {
+    note(TraceEvent::Kind::kNote, "Batch file missing: " + dosPath);
+    return;
+  }
+  std::vector<std::string> parameters{dosPath};
+  parameters.insert(parameters.end(), arguments.begin(), arguments.end());
+  const std::size_t depth = frames_.size();
+  try {
+    startBatch({*path, "BAT"}, std::move(parameters), true);
+  } catch (...) {
+    frames_.resize(depth);
+    throw;
+  }
+}
+
+void BatchInterpreter::runFramesAbove(std::size_t depth) {
+  while (frames_.size() > depth) {
+    std::optional<std::string> line = readNextLine(frames_.back());
+    if (!line) {
+      if (frames_.size() > depth) frames_.pop_back();
+      continue;
+    }
+    controlTransferred_ = false;
+    runBatchLine(*line);
+  }
+}
+
+std::optional<std::string> BatchInterpreter::readNextLine(Frame& frame) {
+  const std::optional<std::string> host = fs_.resolve(frame.path);
+  if (!host || !fs_.exists(frame.path)) {
+    // DOS ends all batch processing here.
+    note(TraceEvent::Kind::kNote, "Batch file missing");
+    frames_.clear();
+    controlTransferred_ = true;
+    return std::nullopt;
+  }
+  const std::string content = readWholeFile(*host);
+  if (frame.offset >= content.size()) return std::nullopt;
+  if (++linesRead_ > limits_.maxLines) {
+    throw BatchRunaway("batch interpreter: more than " + std::to_string(limits_.maxLines) +
+                       " batch lines read, does a script loop? (at " + frame.path + ")");
+  }
+  const std::size_t end = content.find('\n', frame.offset);
+  std::string line = content.substr(frame.offset, (end == std::string::npos ? content.size() : end) - frame.offset);
+  frame.offset = end == std::string::npos ? content.size() : end + 1;
+  const std::size_t endOfFile = line.find('\x1a');
+  if (endOfFile != std::string::npos) {
+    line.resize(endOfFile);
+    frame.offset = content.size();
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void BatchInterpreter::runBatchLine(const std::string& line) {
+  std::string text = trimLeft(line);
+  if (text.empty() || text[0] == ':') return;  // labels, and "::" remarks
+  if (text[0] == '@') text = trimLeft(text.substr(1));
+  const std::string expanded = expandBatchLine(text, frames_.back().parameters, env_);
+  if (trim(expanded).empty()) return;
+  note(TraceEvent::Kind::kCommand, expanded);
+  runCommandLine(expanded, false);
+}
+
+void BatchInterpreter::runCommandLine(const std::string& line, bool isCall) {
+  const Redirections redirections = extractRedirections(line);
+  Output output;
+  if (redirections.output) {
+    output.target = isNulDevice(*redirections.output) ? std::string("NUL") : *redirections.output;
+    output.append = redirections.append;
+  }
+  dispatch(redirections.command, output, isCall);
+}
+
+void BatchInterpreter::dispatch(const std::string& command, const Output& output, bool isCall) {
+  const CommandWord word = splitCommandWord(command);
+  if (word.name.empty()) return;
+  std::string printed;
+  const bool driveChange = word.name.size() == 2 && word.name[1] == ':' &&
+                           std::isalpha(static_cast<unsigned char>(word.name[0])) && trim(word.rest).empty();
+  if (driveChange) {
+    changeDrive(word.name[0], printed);
+    emit(printed, output);
+    return;
+  }
+  if (runBuiltIn(word.name, word.rest, output, printed)) {
+    emit(printed, output);
+    return;
+  }
+  runProgramOrBatch(word.name, word.rest, output, isCall);
+}
+
+bool BatchInterpreter::runBuiltIn(const std::string& name, const std::string& rest, const Output& output,
+                                  std::string& printed) {
+  const std::string upper = cp936::toUpper(name);
+  const bool echoForm = upper.size() > 4 && upper.compare(0, 4, "ECHO") == 0 &&
+                        (upper[4] == '.' || upper[4] == ':' || upper[4] == '[' || upper[4] == '(');
+  const bool cdForm = upper.size() > 2 && upper.compare(0, 2, "CD") == 0 && (upper[2] == '\\' || upper[2] == '.');
+  if (upper == "ECHO" || echoForm) {
+    echoCommand(name, rest, printed);
+  } else if (namesAre(upper, {"REM", "CLS", "EXIT"})) {
+    // EXIT leaves the primary shell in place, as under DOS.
+  } else if (upper == "SET") {
+    setCommand(rest, printed);
+  } else if (upper == "PATH") {
+    pathCommand(rest, printed);
+  } else if (upper == "GOTO") {
+    gotoCommand(rest, printed);
+  } else if (upper == "CALL") {
+    dispatch(trimLeft(rest), output, true);
+  } else if (upper == "IF") {
+    ifCommand(rest, output, printed);
+  } else if (upper == "FOR") {
+    forCommand(rest, output, printed);
+  } else if (upper == "SHIFT") {
+    if (!frames_.empty() && !frames_.back().parameters.empty()) {
+      frames_.back().parameters.erase(frames_.back().parameters.begin());
+    }
+  } else if (upper == "COPY") {
+    copyCommand(fs_, rest, printed);
+  } else if (namesAre(upper, {"DEL", "ERASE"})) {
+    deleteCommand(fs_, rest, printed);
+  } else if (upper == "TYPE") {
+    typeCommand(fs_, rest, printed);
+  } else if (namesAre(upper, {"CD", "CHDIR"}) || cdForm) {
+    changeDirectoryCommand(fs_, cdForm ? name.substr(2) + rest : rest, printed);
+  } else if (namesAre(upper, {"MD", "MKDIR"})) {
+    makeDirectoryCommand(fs_, rest, printed);
+  } else if (upper == "PAUSE") {
+    printed += "Press any key to continue . . .\n";
+  } else if (namesAre(upper, {"LH", "LOADHIGH"})) {
+    std::string program = trimLeft(rest);
+    while (program.size() > 1 && program[0] == '/') {
+      takeWord(program);
+      program = trimLeft(program);
+    }
+    dispatch(program, output, false);
+  } else if (upper == "PROMPT") {
+    const std::string text = trimLeft(rest);
+    if (text.empty()) {
+      env_.erase("PROMPT");
+    } else {
+      env_["PROMPT"] = text;
+    }
+  } else if (isUnsimulatedInternal(upper)) {
+    note(TraceEvent::Kind::kNote, "internal command " + upper + " is not simulated");
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::string& rest, const Output& output,
+                                         bool isCall) {
+  const std::optional<ProgramFile> file = findProgram(name);
+  if (!file) {
+    note(TraceEvent::Kind::kBadCommand, name);
+    return;
+  }
+  if (file->extension == "BAT") {
+    std::vector<std::string> parameters{name};
+    for (std::string& parameter : splitBatchParameters(rest)) parameters.push_back(std::move(parameter));
+    startBatch(*file, std::move(parameters), isCall);
+    return;
+  }
+  const auto program = programs_.find(baseNameUpper(namePart(file->path)));
+  if (program == programs_.end()) {
+    note(TraceEvent::Kind::kMissingStandIn, file->path);
+    errorLevel_ = 0;
+    return;
+  }
+  std::string printed;
+  ProgramContext context{fs_, env_, printed, trimLeft(rest), splitProgramArguments(rest), currentBatchFile()};
+  int exitCode = 0;
+  try {
+    exitCode = program->second(context);
+  } catch (...) {
+    emit(printed, output);
+    throw;
+  }
+  errorLevel_ = exitCode & 0xFF;
+  emit(printed, output);
+  note(TraceEvent::Kind::kProgram, file->path + " exit code " + std::to_string(errorLevel_));
+}
+
+std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findProgram(const std::string& name) const {
+  const std::string file = namePart(name);
+  if (file.empty() || hasWildcards(file)) return std::nullopt;
+  const std::string directory = directoryPart(name);
+  if (!directory.empty()) return findInDirectory(directory, file);
+  if (std::optional<ProgramFile> found = findInDirectory("", file)) return found;
+  const auto path = env_.find("PATH");
+  if (path == env_.end()) return std::nullopt;
+  std::string entries = path->second;
+  std::size_t start = 0;
+  while (start <= entries.size()) {
+    const std::size_t end = std::min(entries.find(';', start), entries.size());
+    const std::string entry = trim(entries.substr(start, end - start));
+    if (!entry.empty()) {
+      if (std::optional<ProgramFile> found = findInDirectory(entry, file)) return found;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findInDirectory(const std::string& directory,
+                                                                               const std::string& name) const {
+  std::vector<std::string> candidates;
+  if (name.find('.') != std::string::npos) {
+    if (!namesAre(extensionUpper(name), {"COM", "EXE", "BAT"})) return std::nullopt;
+    candidates.push_back(name);
+  } else {
+    for (const char* extension : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + extension);
+  }
+  for (const std::string& candidate : candidates) {
+    const std::string path = joinPath(directory, candidate);
+    if (!fs_.exists(path) || fs_.isDirectory(path)) continue;
+    const std::optional<std::string> absolute = fs_.absolutePath(path);
+    if (absolute) return ProgramFile{*absolute, extensionUpper(namePart(*absolute))};
+  }
+  return std::nullopt;
+}
+
+void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::string> parameters, bool isCall) {
+  Frame frame{file.path, std::move(parameters), 0};
+  if (!isCall && !frames_.empty()) {
+    // Without CALL the new batch file takes the place of the running one.
+    frames_.back() = std::move(frame);
+    controlTransferred_ = true;
+    return;
+  }
+  if (frames_.size() >= limits_.maxNesting) {
+    throw BatchRunaway("batch interpreter: more than " + std::to_string(limits_.maxNesting) +
+                       " batch files called one inside another, does a script call itself? (at " + file.path + ")");
+  }
+  const bool transferred = controlTransferred_;
+  frames_.push_back(std::move(frame));
+  runFramesAbove(frames_.size() - 1);
+  controlTransferred_ = transferred;
+}
+
+void BatchInterpreter::echoCommand(const std::string& name, const std::string& rest, std::string& printed) {
+  if (cp936::toUpper(name) != "ECHO") {
+    printed += name.substr(5) + rest + "\n";  // "echo." and its kin
+    return;
+  }
+  const std::string text = cp936::toUpper(trim(rest));
+  if (text.empty()) {
+    printed += echoOn_ ? "ECHO is on\n" : "ECHO is off\n";
+  } else if (text == "OFF") {
+    echoOn_ = false;
+  } else if (text == "ON") {
+    echoOn_ = true;
+  } else {
+    printed += rest.substr(1) + "\n";  // the one delimiter after ECHO is not printed
+  }
+}
+
+void BatchInterpreter::setCommand(const std::string& rest, std::string& printed) {
+  const std::string text = trimLeft(rest);
+  if (trim(text).empty()) {
+    for (const auto& [name, value] : env_) printed += name + "=" + value + "\n";
+    return;
+  }
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    printed += "Syntax error\n";
+    return;
+  }
+  const std::string name = cp936::toUpper(text.substr(0, equals));
+  const std::string value = text.substr(equals + 1);
+  if (value.empty()) {
+    env_.erase(name);
+  } else {
+    env_[name] = value;
+  }
+}
+
+void BatchInterpreter::pathCommand(const std::string& rest, std::string& printed) {
+  std::string text = trimLeft(rest);
+  if (!text.empty() && text[0] == '=') text = text.substr(1);
+  text = trim(text);
+  if (text.empty()) {
+    const auto path = env_.find("PATH");
+    printed += path == env_.end() ? std::string("No Path\n") : "PATH=" + path->second + "\n";
+  } else if (text == ";") {
+    env_.erase("PATH");
+  } else {
+    env_["PATH"] = text;
+  }
+}
+
+void BatchInterpreter::gotoCommand(const std::string& rest, std::string& printed) {
+  if (frames_.empty()) return;  // at the prompt GOTO does nothing
+  const std::string target = gotoTarget(rest);
+  Frame& frame = frames_.back();
+  const std::optional<std::string> host = fs_.resolve(frame.path);
+  if (!host || !fs_.exists(frame.path)) {
+    note(TraceEvent::Kind::kNote, "Batch file missing");
+    frames_.clear();
+    controlTransferred_ = true;
+    return;
+  }
+  const std::string content = readWholeFile(*host);
+  controlTransferred_ = true;
+  for (std::size_t start = 0; start < content.size();) {
+    const std::size_t end = content.find('\n', start);
+    const std::size_t next = end == std::string::npos ? content.size() : end + 1;
+    std::string line = content.substr(start, next - start);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    const std::optional<std::string> label = labelOf(line);
+    if (label && !target.empty() && cp936::equalsIgnoreCase(*label, target)) {
+      frame.offset = next;
+      return;
+    }
+    start = next;
+  }
+  printed += "Label not found\n";
+  frames_.pop_back();
+}
+
+void BatchInterpreter::ifCommand(const std::string& rest, const Output& output, std::string& printed) {
+  std::string text = rest;
+  std::string lookahead = text;
+  std::string word = cp936::toUpper(takeWord(lookahead));
+  bool negate = false;
+  if (word == "NOT") {
+    negate = true;
+    text = lookahead;
+    word = cp936::toUpper(takeWord(lookahead));
+  }
+  bool condition = false;
+  if (word == "EXIST") {
+    text = lookahead;
+    const std::string path = takeWord(text);
+    if (path.empty()) {
+      printed += "Syntax error\n";
+      return;
+    }
+    condition = ifExist(fs_, path);
+  } else if (word == "ERRORLEVEL") {
+    text = lookahead;
+    const std::string number = takeWord(text);
+    if (!allDigits(number)) {
+      printed += "Syntax error\n";
+      return;
+    }
+    condition = errorLevel_ >= std::stoi(number);
+  } else {
+    const std::string comparison = trimLeft(text);
+    const std::size_t equals = comparison.find("==");
+    if (equals == std::string::npos) {
+      printed += "Syntax error\n";
+      return;
+    }
+    const std::string left = trim(comparison.substr(0, equals));
+    text = comparison.substr(equals + 2);
+    const std::string right = takeWord(text);
+    condition = left == right;  // DOS compares exactly, case included
+  }
+  const std::string command = trimLeft(text);
+  if (command.empty()) {
+    printed += "Syntax error\n";
+    return;
+  }
+  if (condition == negate) return;
+  note(TraceEvent::Kind::kCommand, "(if) " + command);
+  dispatch(command, output, false);
+}
+
+void BatchInterpreter::forCommand(const std::string& rest, const Output& output, std::string& printed) {
+  const std::optional<ForCommand> parsed = parseForCommand(rest);
+  if (!parsed) {
+    printed += "Syntax error\n";
+    return;
+  }
+  if (cp936::toUpper(splitCommandWord(parsed->command).name) == "FOR") {
+    printed += "FOR cannot be nested\n";
+    return;
+  }
+  const std::size_t depth = frames_.size();
+  for (const std::string& item : parsed->items) {
+    const std::vector<std::string> values =
+        hasWildcards(namePart(item)) ? findNormalFiles(fs_, item, false) : std::vector<std::string>{item};
+    for (const std::string& value : values) {
+      const std::string command = substituteForVariable(parsed->command, parsed->variable, value);
+      note(TraceEvent::Kind::kCommand, "(for) " + command);
+      dispatch(command, output, false);
+      if (controlTransferred_ || frames_.size() != depth) return;
+    }
+  }
+}
+
+void BatchInterpreter::changeDrive(char letter, std::string& printed) {
+  if (!fs_.driveRoot(letter)) {
+    printed += "Invalid drive specification\n";
+    return;
+  }
+  fs_.setCurrentDrive(letter);
+}
+
+void BatchInterpreter::emit(const std::string& printed, const Output& output) {
+  if (output.target && *output.target != "NUL") {
+    const std::optional<std::string> host = fs_.resolve(*output.target);
+    std::ofstream file;
+    if (host) file.open(*host, std::ios::binary | (output.append ? std::ios::app : std::ios::trunc));
+    if (!file) {
+      note(TraceEvent::Kind::kNote, "File creation error: " + *output.target);
+    } else {
+      file << withCrLf(printed);
+    }
+  }
+  std::size_t start = 0;
+  while (start < printed.size()) {
+    const std::size_t end = std::min(printed.find('\n', start), printed.size());
+    std::string line = printed.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    TraceEvent event{TraceEvent::Kind::kOutput, line, currentBatchFile(), frames_.size(),
+                     output.target.value_or("")};
+    trace_(event);
+    start = end + 1;
+  }
+}
+
+void BatchInterpreter::note(TraceEvent::Kind kind, const std::string& text) {
+  trace_(TraceEvent{kind, text, currentBatchFile(), frames_.size(), ""});
+}
+
+std::string BatchInterpreter::currentBatchFile() const {
+  return frames_.empty() ? std::string() : frames_.back().path;
+}
+
+}  // namespace sim

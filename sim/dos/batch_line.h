@@ -1,0 +1,65 @@
+// The text rules COMMAND.COM applies to one command line: replaceable
+// parameters and variables, redirection, the command word, parameters,
+// labels and the parts of a FOR command. Pure text, no file system.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// %0..%9 from `parameters` (missing ones are empty), %NAME% from `env`
+// (names looked up in upper case, undefined ones empty), %% -> %. A lone %
+// with no closing one is dropped. Done once, when the line is read.
+std::string expandBatchLine(const std::string& line, const std::vector<std::string>& parameters,
+                            const std::map<std::string, std::string>& env);
+
+struct Redirections {
+  std::string command;                // the line without them
+  std::optional<std::string> output;  // target of > or >>; the last one counts
+  bool append = false;
+  std::optional<std::string> input;   // target of <
+};
+// COMMAND.COM knows no handle numbers: in "x 2>nul" the "2" stays part of
+// the command and ">nul" redirects standard output.
+Redirections extractRedirections(const std::string& line);
+
+struct CommandWord {
+  std::string name;  // up to the first blank or , ; = + / "
+  std::string rest;  // the text after it, untouched
+};
+CommandWord splitCommandWord(const std::string& line);
+
+bool isBlank(char c);
+std::string trimLeft(const std::string& text);
+std::string trim(const std::string& text);
+// Blanks and , ; = separate batch parameters and the words of IF and FOR.
+bool isParameterDelimiter(char c);
+
+// %1..%9 of a batch file: split at delimiters; a quoted run stays one
+// parameter, quotes included.
+std::vector<std::string> splitBatchParameters(const std::string& text);
+// argv as a DOS C program sees it: split at blanks, quotes group and go.
+std::vector<std::string> splitProgramArguments(const std::string& text);
+
+// The label a line defines ("menu" for ':menu " Pellucor v2.0 " [x]'),
+// nullopt when the line is no label line.
+std::optional<std::string> labelOf(const std::string& line);
+// The label GOTO names: its first word, one leading colon dropped.
+std::string gotoTarget(const std::string& rest);
+
+struct ForCommand {
+  char variable = 0;               // the c of %c
+  std::vector<std::string> items;  // the set, in order
+  std::string command;             // after DO
+};
+// `rest` is the text after FOR, with %% already made %; nullopt on a
+// syntax error.
+std::optional<ForCommand> parseForCommand(const std::string& rest);
+
+// Cuts the first parameter word off `text` (delimiters skipped first).
+std::string takeWord(std::string& text);
+
+}  // namespace sim
