@@ -1,9 +1,18 @@
-// Placeholder until the imaging scripts land.
+// The main window's part in writing the imaging batch files: it hands over
+// the path field, the mode and its scan fields, and relabels Cansle.
 #include "app/form1.h"
+#include "staging/imaging_scripts.h"
 
 namespace pellucor {
 
-void TForm1::hf() {}
-void TForm1::WriteGhostBat() {}
+void TForm1::hf() {
+  writeRestoreMenuScript(layout(), view_.editText(), {DriveRoot, ScanDriveType, PartitionNo});
+}
+
+void TForm1::WriteGhostBat() {
+  const ImagingMode mode = view_.isRestoreChecked() ? ImagingMode::Restore : ImagingMode::Backup;
+  writeOneTimeScript(layout(), view_.editText(), mode, {DriveRoot, ScanDriveType, PartitionNo},
+                     [this](const std::string& caption) { view_.setCansleCaption(caption); });
+}
 
 }  // namespace pellucor

@@ -1,0 +1,50 @@
+// The text of the two batch files that carry the imaging command lines to
+// the next start: "\ghost\ghost.bat" (run once) and "\ghost\Restore.bat"
+// (behind the restore menu). DOS runs them from COMMAND.COM, so they are
+// code page 936 bytes with CR LF line ends, each command line followed by
+// one empty line. No Win32 here: the lines are tested natively.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellucor {
+
+// The imaging tool numbers partitions of disk 1, the system partition being
+// 1; Windows letters D: to Z: are taken as partitions 2 to 24 in order,
+// whatever lies behind each letter.
+inline constexpr char kFirstScannedLetter = 'D';
+inline constexpr char kLastScannedLetter = 'Z';
+inline constexpr std::int32_t kFirstScannedPartition = 2;
+
+// "D:\" for 'D'.
+std::string driveRootOf(char letter);
+// Whether the root ("D:\") occurs anywhere in the image path with its
+// letters a-z upper-cased.
+bool imagePathNamesRoot(const std::string& imagePath, const std::string& driveRoot);
+
+std::string headerLine();
+// Each takes the partition number of the image's drive and the image path
+// as typed ("D:\Ghost\SysBak.gho"); the path must hold a drive root.
+std::string loadLine(std::int32_t partitionNo, const std::string& imagePath);
+std::string dumpLine(std::int32_t partitionNo, const std::string& imagePath);
+// Each takes the image path; DOS may letter the drives otherwise, so these
+// look the image up by its path below the root.
+std::string findLine(const std::string& imagePath);
+std::string unlockLine(const std::string& imagePath);
+std::string lockLineForExistingImage(const std::string& imagePath);
+std::string lockLineForNewImage(const std::string& imagePath);
+
+// The command lines after the header, in order. A restore, and the restore
+// menu, load the image. A backup over an existing image finds and unlocks
+// it, dumps, and locks it read-only and hidden; a backup to a new image
+// dumps first, then finds it and locks it read-only, system and hidden.
+std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::string& imagePath);
+std::vector<std::string> backupLines(std::int32_t partitionNo, const std::string& imagePath,
+                                     bool imageExists);
+
+// A command line as it stands in the file: CR LF, then an empty line.
+std::string commandLineBytes(const std::string& line);
+
+}  // namespace pellucor

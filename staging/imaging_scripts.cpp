@@ -1,0 +1,102 @@
+#include "staging/imaging_scripts.h"
+
+#include <windows.h>
+
+#include "platform/file_system.h"
+#include "platform/platform_error.h"
+#include "staging/imaging_script_text.h"
+#include "staging/registry_record.h"
+
+namespace pellucor {
+namespace {
+
+[[noreturn]] void throwSystemError(DWORD code) { throw PlatformError(systemErrorText(code)); }
+
+}  // namespace
+
+bool scanForImageDrive(const std::string& imagePath, const DriveScanState& state,
+                       const std::function<void()>& onMatch) {
+  bool matched = false;
+  state.partitionNo = kFirstScannedPartition;
+  for (char letter = kFirstScannedLetter; letter <= kLastScannedLetter; ++letter) {
+    state.driveRoot = driveRootOf(letter);
+    state.driveType = static_cast<std::int32_t>(GetDriveTypeA(state.driveRoot.c_str()));
+    if (!matched && state.driveType == DRIVE_FIXED &&
+        imagePathNamesRoot(imagePath, state.driveRoot)) {
+      matched = true;
+      onMatch();
+    }
+    ++state.partitionNo;
+  }
+  return matched;
+}
+
+BatchFile::BatchFile(const std::string& path) {
+  // Clearing and the empty file are not examined: a failure there shows up
+  // when the file is opened for writing.
+  if (pathExists(path)) setAttributes(path, kAttrCleared);
+  UniqueFileHandle empty(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  empty.reset();
+  file_.reset(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file_) throwSystemError(GetLastError());
+  writeCommandLine(headerLine());
+}
+
+void BatchFile::writeCommandLine(const std::string& line) {
+  if (!file_) throwSystemError(ERROR_INVALID_HANDLE);
+  const std::string bytes = commandLineBytes(line);
+  DWORD written = 0;
+  if (!WriteFile(file_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) {
+    throwSystemError(GetLastError());
+  }
+  if (written != bytes.size()) throwSystemError(ERROR_DISK_FULL);
+}
+
+void BatchFile::close() {
+  if (!file_) return;
+  if (!CloseHandle(file_.release())) throwSystemError(GetLastError());
+}
+
+void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imagePath,
+                            const DriveScanState& scan) {
+  if (!directoryExists(layout.ghostDir())) createDirectory(layout.ghostDir());
+  BatchFile bat(layout.restoreBat());
+  const bool matched = scanForImageDrive(imagePath, scan, [&] {
+    for (const auto& line : restoreLines(scan.partitionNo, imagePath)) bat.writeCommandLine(line);
+    bat.close();
+  });
+  // With no match the file holds the header alone.
+  if (!matched) bat.close();
+}
+
+void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath,
+                        ImagingMode mode, const DriveScanState& scan,
+                        const std::function<void(const std::string&)>& setUndoCaption) {
+  BatchFile bat(layout.ghostBat());
+  const bool matched = scanForImageDrive(imagePath, scan, [&] {
+    if (mode == ImagingMode::Restore) {
+      setUndoCaption(kUndoRestoreCaption);
+      for (const auto& line : restoreLines(scan.partitionNo, imagePath)) {
+        bat.writeCommandLine(line);
+      }
+      bat.close();
+      return;
+    }
+    setUndoCaption(kUndoBackupCaption);
+    // Taken now, after any overwrite question: the two variants leave the
+    // image with different attributes.
+    const bool imageExists = fileExists(imagePath);
+    for (const auto& line : backupLines(scan.partitionNo, imagePath, imageExists)) {
+      bat.writeCommandLine(line);
+    }
+    bat.close();
+    writeLastImage(imagePath);
+  });
+  // With no match the file holds the header alone; caption and registry
+  // record stay as they were.
+  if (!matched) bat.close();
+}
+
+}  // namespace pellucor

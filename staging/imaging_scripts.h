@@ -1,0 +1,68 @@
+// Writes the batch files of the imaging command lines onto the system drive:
+// "\ghost\Restore.bat" for the restore menu and "\ghost\ghost.bat" for the
+// operation staged now. Failures of the file steps raise PlatformError with
+// the system's wording and leave the file as far as it was written.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/unique_handle.h"
+#include "staging/staging_layout.h"
+
+namespace pellucor {
+
+// Captions of the undo button once an operation is staged.
+inline constexpr const char* kUndoBackupCaption = "撤消备份(&U)";
+inline constexpr const char* kUndoRestoreCaption = "撤消还原(&U)";
+
+// The drive scan's state; the main window keeps it in fields of its own.
+struct DriveScanState {
+  std::string& driveRoot;     // "D:\" .. "Z:\", the letter under scan
+  std::int32_t& driveType;    // GetDriveTypeA of driveRoot
+  std::int32_t& partitionNo;  // the imaging tool's number for the letter
+};
+
+// Walks D: to Z:, numbering every letter whatever lies behind it, and calls
+// `onMatch` with the state of the first fixed drive whose root the image
+// path names. The walk always runs on to Z:. A path naming a second root
+// can name no real file, so later matches are passed over. Returns whether
+// a letter matched.
+bool scanForImageDrive(const std::string& imagePath, const DriveScanState& state,
+                       const std::function<void()>& onMatch);
+
+// A batch file being written. Opening clears an existing file's attributes,
+// creates it empty (create-always, no sharing, normal attributes), opens it
+// for writing from its start and writes the header line. Lines go out as
+// raw code page 936 bytes.
+class BatchFile {
+ public:
+  explicit BatchFile(const std::string& path);
+  BatchFile(const BatchFile&) = delete;
+  BatchFile& operator=(const BatchFile&) = delete;
+  // An error is already on its way when the file is still open here.
+  ~BatchFile() = default;
+
+  void writeCommandLine(const std::string& line);
+  void close();
+  bool isOpen() const { return file_.valid(); }
+
+ private:
+  UniqueFileHandle file_;
+};
+
+// "\ghost\Restore.bat" for the image path, creating "\ghost" when missing.
+void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imagePath,
+                            const DriveScanState& scan);
+
+// "\ghost\ghost.bat" for the image path and mode ("\ghost" must exist).
+// On a match it relabels the undo button through `setUndoCaption`; a
+// backup then records the image path in the registry once the file is
+// closed.
+enum class ImagingMode { Backup, Restore };
+void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath,
+                        ImagingMode mode, const DriveScanState& scan,
+                        const std::function<void(const std::string&)>& setUndoCaption);
+
+}  // namespace pellucor
