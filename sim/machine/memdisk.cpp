@@ -5,6 +5,7 @@
 
 #include "dos/dos.h"
 #include "dos/dos_attributes.h"
+#include "dos_components.h"
 #include "host_files.h"
 #include "run_process.h"
 
@@ -59,17 +60,13 @@ std::optional<TempDir> loadBootImage(const std::string& imagePath, Trace& trace)
     return std::nullopt;
   }
   applyImageAttributes(imagePath, floppy.path());
-  trace.add(TraceKind::kScreen, "MEMDISK 3.31 2006-09-25 ... Loading boot sector... booting...");
-  if (!findIgnoringCase(floppy.path(), "IO.SYS")) {
-    trace.add(TraceKind::kScreen, "Non-System disk or disk error");
-    trace.stage("boot image: no IO.SYS; DOS does not start");
-    return std::nullopt;
-  }
+  trace.add(TraceKind::kScreen, "MEMDISK: Loading boot sector... booting...");
   size_t files = 0;
   for (auto it = fs::recursive_directory_iterator(floppy.path()); it != fs::recursive_directory_iterator(); ++it) {
     if (it->is_regular_file()) ++files;
   }
   trace.stage("MEMDISK: A: is the boot image (" + std::to_string(files) + " files)");
+  supplyMissingComponents(floppy.path(), trace);
   return floppy;
 }
 

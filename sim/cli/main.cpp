@@ -1,0 +1,159 @@
+// pellucor-sim: makes a simulated machine and runs its next starts.
+//
+//   pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]
+//   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
+//                       [--boot-choice N]... [--menu ANSWER]...
+//   pellucor-sim list M [PARTITION]
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "machine/attribute_text.h"
+#include "machine/disk_snapshot.h"
+#include "machine/machine_create.h"
+#include "machine/simulator.h"
+#include "programs/wbat_answer.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]\n"
+    "      Drives get the Windows letters C, D, ... in the order given; partitions are\n"
+    "      disk1/part1, part2, ... (default: one FAT32 partition). Without --bare,\n"
+    "      partition 1 gets boot.ini, the NT loader's files and \\WINDOWS.\n"
+    "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
+    "                      [--boot-choice N]... [--menu ANSWER]...\n"
+    "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
+    "      default bound 8 starts, then a boot loop is reported). DIR holds the\n"
+    "      build's Avldr.bin, Avlgo.sys and ghost.img. --boot-choice picks an NT\n"
+    "      boot menu entry (1-based), --menu answers the restore menu; each is used\n"
+    "      once, in order. ANSWER: comma-separated wait, key, <hot-key letter>,\n"
+    "      enter, esc, close, rightclick, buttonN (default: wait).\n"
+    "  pellucor-sim list M [PARTITION]\n"
+    "      Files of a partition (default 1) with read-only, hidden, system.\n"
+    "exit status of boot: 0 Windows started or the start ended in a restart,\n"
+    "  2 boot stopped, 3 the machine waits for the user, 4 boot loop, 1 error\n";
+
+struct UsageError {
+  std::string text;
+};
+
+std::string valueAfter(const std::vector<std::string>& args, size_t& i) {
+  if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+  return args[++i];
+}
+
+int create(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError{"create needs a machine directory"};
+  sim::CreateOptions options;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--part") {
+      const std::string format = valueAfter(args, i);
+      sim::DriveSpec spec;
+      if (format == "FAT32" || format == "fat32") {
+        spec.format = sim::PartitionFormat::kFat32;
+      } else if (format == "NTFS" || format == "ntfs") {
+        spec.format = sim::PartitionFormat::kNtfs;
+      } else {
+        throw UsageError{"--part takes FAT32 or NTFS"};
+      }
+      options.drives.push_back(spec);
+    } else if (args[i] == "--cdrom" || args[i] == "--removable") {
+      options.drives.push_back({args[i] == "--cdrom" ? sim::DriveKind::kCdrom : sim::DriveKind::kRemovable});
+    } else if (args[i] == "--bare") {
+      options.windowsLayout = false;
+    } else {
+      throw UsageError{"unknown option " + args[i]};
+    }
+  }
+  if (!options.drives.empty() && options.drives.front().kind != sim::DriveKind::kFixed) {
+    // C: is always partition 1.
+    options.drives.insert(options.drives.begin(), sim::DriveSpec{});
+  }
+  const sim::MachineConfig config = sim::createMachine(args[0], options);
+  std::cout << sim::formatMachineConfig(config);
+  return 0;
+}
+
+int boot(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError{"boot needs a machine directory"};
+  std::string payloadDir;
+  sim::RunOptions options;
+  sim::ScriptedUser user;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--payload") {
+      payloadDir = valueAfter(args, i);
+    } else if (args[i] == "--until-windows") {
+      options.untilWindows = true;
+    } else if (args[i] == "--max-starts") {
+      options.maxStarts = std::atoi(valueAfter(args, i).c_str());
+      if (options.maxStarts < 1) throw UsageError{"--max-starts needs a number from 1"};
+    } else if (args[i] == "--boot-choice") {
+      user.addBootChoice(std::atoi(valueAfter(args, i).c_str()));
+    } else if (args[i] == "--menu") {
+      const std::string answer = valueAfter(args, i);
+      std::string error;
+      if (!sim::parseMenuAnswer(answer, error)) throw UsageError{error};
+      user.addMenuAnswer(answer);
+    } else {
+      throw UsageError{"unknown option " + args[i]};
+    }
+  }
+  if (payloadDir.empty()) throw UsageError{"boot needs --payload DIR"};
+
+  const sim::MachineDir machine(args[0]);
+  const sim::Payloads payloads = sim::Payloads::load(payloadDir);
+  sim::Trace trace(&std::cout);
+  sim::Simulator simulator(machine, payloads, user, trace);
+  const sim::RunResult result = simulator.run(options);
+  std::cout << "\nresult: " << sim::runOutcomeName(result.outcome) << " after " << result.starts.size()
+            << (result.starts.size() == 1 ? " start" : " starts") << "\n";
+  switch (result.outcome) {
+    case sim::RunOutcome::kWindowsStarted:
+    case sim::RunOutcome::kRestarted: return 0;
+    case sim::RunOutcome::kBootStopped: return 2;
+    case sim::RunOutcome::kWaiting: return 3;
+    case sim::RunOutcome::kBootLoop: return 4;
+  }
+  return 1;
+}
+
+int list(const std::vector<std::string>& args) {
+  if (args.empty()) throw UsageError{"list needs a machine directory"};
+  const sim::MachineDir machine(args[0]);
+  const int number = args.size() > 1 ? std::atoi(args[1].c_str()) : 1;
+  const std::string root = machine.partitionDir(number);
+  if (root.empty()) throw UsageError{"no partition " + std::to_string(number)};
+  for (const auto& [path, entry] : sim::takeSnapshot(root)) {
+    std::cout << sim::attributeLetters(entry.attributes) << "  " << path << (entry.directory ? "\\" : "");
+    if (!entry.directory) std::cout << "  " << entry.content.size();
+    std::cout << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+      std::cout << kUsage;
+      return args.empty() ? 1 : 0;
+    }
+    const std::string command = args[0];
+    args.erase(args.begin());
+    if (command == "create") return create(args);
+    if (command == "boot") return boot(args);
+    if (command == "list") return list(args);
+    throw UsageError{"unknown command " + command};
+  } catch (const UsageError& error) {
+    std::cerr << "pellucor-sim: " << error.text << "\n" << kUsage;
+    return 1;
+  } catch (const std::exception& error) {
+    std::cerr << "pellucor-sim: " << error.what() << "\n";
+    return 1;
+  }
+}

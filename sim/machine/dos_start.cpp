@@ -1,0 +1,101 @@
+#include "dos_start.h"
+
+#include <sstream>
+
+#include "codepage.h"
+#include "dos/batch_interpreter.h"
+#include "dos/host_file_system.h"
+#include "dos_machine.h"
+#include "host_files.h"
+#include "machine_events.h"
+#include "programs/stand_ins.h"
+
+namespace sim {
+namespace {
+
+void runConfigSys(const DosMachine& dos) {
+  auto config = findIgnoringCase(dos.floppyDir, "CONFIG.SYS");
+  if (!config) {
+    dos.trace.stage("CONFIG.SYS: none");
+    return;
+  }
+  std::istringstream lines(readWholeFile(*config));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    dos.trace.commandCp936("[A:\\CONFIG.SYS] " + line);
+    size_t equals = line.find('=');
+    const std::string key = toUpperAscii(line.substr(0, equals));
+    if (equals == std::string::npos || (key != "DEVICE" && key != "DEVICEHIGH")) continue;
+    std::istringstream value(line.substr(equals + 1));
+    std::string driver;
+    value >> driver;
+    std::string name = driver.substr(driver.find_last_of("\\:") == std::string::npos ? 0 : driver.find_last_of("\\:") + 1);
+    if (!findIgnoringCase(dos.floppyDir, name)) dos.trace.screenCp936("Bad or missing " + driver);
+  }
+}
+
+bool isEcho(const std::string& command) {
+  if (toUpperAscii(command.substr(0, 4)) != "ECHO") return false;
+  return command.size() == 4 || command[4] == ' ' || command[4] == '.';
+}
+
+TraceSink traceSinkFor(Trace& trace) {
+  return [&trace](const TraceEvent& event) {
+    const std::string where = event.batchFile.empty() ? std::string() : "[" + event.batchFile + "] ";
+    switch (event.kind) {
+      case TraceEvent::Kind::kCommand:
+        // Each turn of a FOR shows again as the (if) it runs, and an echo as
+        // the line it prints: leave both out to keep the trace readable.
+        if (event.text.rfind("(for) ", 0) == 0 || isEcho(event.text)) break;
+        trace.commandCp936(where + event.text);
+        break;
+      case TraceEvent::Kind::kOutput:
+        if (event.redirectedTo.empty()) trace.screenCp936(event.text);
+        break;
+      case TraceEvent::Kind::kBadCommand:
+        trace.screenCp936("Bad command or file name");
+        trace.stage("DOS: " + cp936ToUtf8(where + event.text) + " is not found");
+        break;
+      case TraceEvent::Kind::kMissingStandIn:
+        trace.stage("DOS: no stand-in for " + cp936ToUtf8(event.text) + "; taken as exit code 0");
+        break;
+      case TraceEvent::Kind::kNote: trace.stage("DOS: " + cp936ToUtf8(where + event.text)); break;
+      case TraceEvent::Kind::kProgram: break;
+    }
+  };
+}
+
+}  // namespace
+
+StartResult runDos(const MachineDir& machine, TempDir floppy, ScriptedUser& user, Trace& trace) {
+  HostFileSystem fs;
+  DosMachine dos(machine, fs, trace, user, floppy.path());
+  trace.stage("MS-DOS 7.1 starts from A:");
+  letterDosDrives(dos);
+  runConfigSys(dos);
+
+  BatchInterpreter interpreter(fs, traceSinkFor(trace));
+  for (auto& [name, program] : makeStandIns(dos)) interpreter.registerProgram(name, program);
+  interpreter.environment()["COMSPEC"] = "A:\\COMMAND.COM";
+  interpreter.environment()["PROMPT"] = "$p$g";
+
+  try {
+    if (findIgnoringCase(floppy.path(), "AUTOEXEC.BAT")) {
+      interpreter.runBatchFile("A:\\AUTOEXEC.BAT");
+    } else {
+      trace.stage("DOS: no AUTOEXEC.BAT");
+    }
+  } catch (const MachineRestart& restart) {
+    return {StartEnd::kRestart, restart.how};
+  } catch (const MachineWaits& waits) {
+    return {StartEnd::kWaiting, waits.why};
+  } catch (const BatchRunaway& runaway) {
+    return {StartEnd::kWaiting, std::string("the scripts never end: ") + runaway.what()};
+  }
+  const char drive = fs.currentDrive();
+  return {StartEnd::kWaiting, std::string("the scripts end; DOS waits at the prompt ") + drive + ":\\>"};
+}
+
+}  // namespace sim

@@ -1,0 +1,79 @@
+#include "simulator.h"
+
+#include "boot_chain.h"
+#include "disk_snapshot.h"
+#include "dos_start.h"
+#include "memdisk.h"
+#include "nt_loader.h"
+
+namespace sim {
+
+const char* startEndName(StartEnd end) {
+  switch (end) {
+    case StartEnd::kWindowsStarts: return "Windows starts";
+    case StartEnd::kRestart: return "restart";
+    case StartEnd::kBootStopped: return "boot stopped";
+    case StartEnd::kWaiting: return "waiting";
+  }
+  return "";
+}
+
+const char* runOutcomeName(RunOutcome outcome) {
+  switch (outcome) {
+    case RunOutcome::kWindowsStarted: return "Windows started";
+    case RunOutcome::kRestarted: return "the machine restarts";
+    case RunOutcome::kBootStopped: return "boot stopped";
+    case RunOutcome::kWaiting: return "the machine waits for the user";
+    case RunOutcome::kBootLoop: return "boot loop";
+  }
+  return "";
+}
+
+StartResult Simulator::bootToEnd() {
+  const LoaderDecision decision = runNtLoader(machine_, user_, trace_);
+  if (decision.kind == LoaderDecision::Kind::kWindows) return {StartEnd::kWindowsStarts, "Windows starts"};
+  auto image = runBootChain(machine_, payloads_, decision.bootSectorPath, trace_);
+  if (!image) return {StartEnd::kBootStopped, "the boot chain stops"};
+  auto floppy = loadBootImage(*image, trace_);
+  if (!floppy) return {StartEnd::kBootStopped, "the boot image does not start DOS"};
+  return runDos(machine_, std::move(*floppy), user_, trace_);
+}
+
+StartResult Simulator::runStart(int number) {
+  trace_.add(TraceKind::kStart, "Start " + std::to_string(number));
+  const std::string part1 = machine_.partitionDir(1);
+  const DiskSnapshot before = takeSnapshot(part1);
+  const StartResult result = bootToEnd();
+  const auto changes = describeChanges(before, takeSnapshot(part1));
+  if (!changes.empty()) {
+    trace_.stage("files changed on partition 1:");
+    for (const auto& change : changes) trace_.add(TraceKind::kFiles, change);
+  }
+  trace_.add(TraceKind::kEnd, std::string(startEndName(result.end)) + ": " + result.detail);
+  return result;
+}
+
+RunResult Simulator::run(const RunOptions& options) {
+  RunResult run;
+  for (int number = 1;; ++number) {
+    run.starts.push_back(runStart(number));
+    const StartEnd end = run.starts.back().end;
+    if (end == StartEnd::kWindowsStarts) {
+      run.outcome = RunOutcome::kWindowsStarted;
+    } else if (end == StartEnd::kBootStopped) {
+      run.outcome = RunOutcome::kBootStopped;
+    } else if (end == StartEnd::kWaiting) {
+      run.outcome = RunOutcome::kWaiting;
+    } else if (!options.untilWindows) {
+      run.outcome = RunOutcome::kRestarted;
+    } else if (number >= options.maxStarts) {
+      run.outcome = RunOutcome::kBootLoop;
+      trace_.add(TraceKind::kEnd, "boot loop: " + std::to_string(number) + " starts without reaching Windows");
+    } else {
+      continue;
+    }
+    return run;
+  }
+}
+
+}  // namespace sim

@@ -1,0 +1,133 @@
+#include "ghost.h"
+
+#include <filesystem>
+
+#include "ghost_command_line.h"
+#include "ghost_image.h"
+#include "machine/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim {
+namespace {
+
+constexpr int kFailed = 1;
+
+struct GhostError {
+  std::string text;
+};
+
+std::string describe(const GhostLocation& location) {
+  std::string text = std::to_string(location.disk) + ":" + std::to_string(location.partition) + location.file;
+  if (location.imagePartition) text += ":" + std::to_string(*location.imagePartition);
+  return text;
+}
+
+std::string partitionRoot(const DosMachine& dos, const GhostLocation& location, const char* role) {
+  if (location.disk != 1) throw GhostError{std::string("Invalid ") + role + " disk " + std::to_string(location.disk)};
+  const std::string root = dos.machine.partitionDir(location.partition);
+  if (root.empty()) {
+    throw GhostError{std::string("Invalid ") + role + " partition " + std::to_string(location.disk) + ":" +
+                     std::to_string(location.partition)};
+  }
+  return root;
+}
+
+void leaveTool(const GhostCommand& command, Trace& trace, const char* completed) {
+  trace.add(TraceKind::kScreen, completed);
+  if (command.rebootAfter) {
+    trace.stage("Ghost: -rb, the tool restarts the machine");
+    throw MachineRestart{"the imaging tool (-rb)"};
+  }
+  if (command.exitAfter) {
+    trace.stage("Ghost: -fx, the tool ends by itself");
+    return;
+  }
+  trace.stage("Ghost: the tool stays on screen; the user presses Continue and quits it");
+}
+
+void confirm(const GhostCommand& command, Trace& trace, const char* question) {
+  if (command.sure) return;
+  trace.add(TraceKind::kScreen, question);
+  trace.stage("Ghost: without -sure the tool asks; the user answers Yes");
+}
+
+void dump(DosMachine& dos, const GhostCommand& command) {
+  if (!command.source.file.empty()) throw GhostError{"The source of a partition dump is a partition"};
+  const std::string source = partitionRoot(dos, command.source, "source");
+  const std::string destinationRoot = partitionRoot(dos, command.destination, "destination");
+  if (command.destination.file.empty()) throw GhostError{"No image file name given"};
+  if (command.destination.partition == command.source.partition) {
+    throw GhostError{"The image file cannot be written to the partition being imaged"};
+  }
+  auto image = resolveInside(destinationRoot, command.destination.file);
+  if (!image) throw GhostError{"Path not found: " + describe(command.destination)};
+  std::error_code ec;
+  if (fs::is_directory(*image, ec)) throw GhostError{"The image file name names a directory"};
+  if (fs::exists(*image, ec)) confirm(command, dos.trace, "The image file exists. Overwrite? (Yes/No)");
+  confirm(command, dos.trace, "Proceed with partition image creation? (Yes/No)");
+
+  // The tool writes a new file through its own file-system code; the old
+  // file's DOS attributes do not carry over.
+  fs::remove(*image, ec);
+  DumpSummary summary;
+  try {
+    summary = dumpPartitionImage(source, *image, command.compression);
+  } catch (const ImageError& error) {
+    fs::remove(*image, ec);
+    throw GhostError{std::string("Unable to write the image file: ") + error.what()};
+  }
+  dos.trace.stage("Ghost: partition " + std::to_string(command.source.partition) + " written to " +
+                  describe(command.destination) + " (" + std::to_string(summary.files) + " files, " +
+                  std::to_string(summary.directories) + " directories, -z" + std::to_string(command.compression) + ")");
+  leaveTool(command, dos.trace, "Dump Completed Successfully");
+}
+
+void load(DosMachine& dos, const GhostCommand& command) {
+  if (command.source.file.empty()) throw GhostError{"The source of a partition load is an image file"};
+  if (!command.source.imagePartition) throw GhostError{"No source partition was specified from image"};
+  if (*command.source.imagePartition != 1) throw GhostError{"Invalid image source partition"};
+  const std::string imageRoot = partitionRoot(dos, command.source, "source");
+  const std::string destination = partitionRoot(dos, command.destination, "destination");
+  if (!command.destination.file.empty()) throw GhostError{"The destination of a partition load is a partition"};
+  if (command.source.partition == command.destination.partition) {
+    throw GhostError{"The image file lies on the destination partition"};
+  }
+  auto image = resolveInside(imageRoot, command.source.file);
+  std::error_code ec;
+  if (!image || !fs::is_regular_file(*image, ec)) throw GhostError{"Unable to open image file " + describe(command.source)};
+  confirm(command, dos.trace, "Proceed with partition restore? Destination partition will be permanently overwritten (Yes/No)");
+  DumpSummary summary;
+  try {
+    summary = loadPartitionImage(*image, destination);
+  } catch (const ImageError& error) {
+    throw GhostError{std::string("Invalid image file ") + describe(command.source) + ": " + error.what()};
+  }
+  dos.trace.stage("Ghost: partition " + std::to_string(command.destination.partition) + " replaced from " +
+                  describe(command.source) + " (" + std::to_string(summary.files) + " files, " +
+                  std::to_string(summary.directories) + " directories)");
+  leaveTool(command, dos.trace, "Clone Completed Successfully");
+}
+
+}  // namespace
+
+int runGhost(DosMachine& dos, ProgramContext& ctx) {
+  dos.trace.add(TraceKind::kScreen, "Symantec Ghost 11.0 (simulated) " + ctx.commandLine);
+  try {
+    std::string error;
+    auto command = parseGhostCommandLine(ctx.args, error);
+    if (!command) throw GhostError{error};
+    if (command->mode == GhostCommand::Mode::kPartitionDump) {
+      dump(dos, *command);
+    } else {
+      load(dos, *command);
+    }
+    return 0;
+  } catch (const GhostError& error) {
+    dos.trace.add(TraceKind::kScreen, "Ghost error: " + error.text);
+    dos.trace.stage("Ghost: the tool shows its error and waits; the user presses OK and the tool ends");
+    return kFailed;
+  }
+}
+
+}  // namespace sim
