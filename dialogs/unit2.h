@@ -15,4 +15,14 @@ namespace pellucor {
 void runTimeoutDialog(HINSTANCE instance, HWND owner, std::string& menuTimeout,
                       bool& menuConfirmed);
 
+// TForm2's caption and control ids. None is IDOK or IDCANCEL: Enter and
+// Escape, which the dialog manager turns into those ids, press nothing.
+inline constexpr const char* kForm2Caption = "设置启动显示时间";
+enum Form2ControlId : int {
+  kIdForm2Label1 = 201,
+  kIdForm2Time,
+  kIdForm2OK,
+  kIdForm2Exit,
+};
+
 }  // namespace pellucor
