@@ -1,0 +1,87 @@
+#include "staging/imaging_script_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pellucor {
+namespace {
+
+std::string fileBytes(const std::vector<std::string>& lines) {
+  std::string bytes = commandLineBytes(headerLine());
+  for (const auto& line : lines) bytes += commandLineBytes(line);
+  return bytes;
+}
+
+const char kImage[] = "D:\\Ghost\\SysBak.gho";
+
+TEST(ImagingScriptText, RestoreScriptIsTheWorkedExampleByteForByte) {
+  const std::string bytes = fileBytes(restoreLines(2, kImage));
+  EXPECT_EQ(bytes,
+            "@echo off\r\n\r\n"
+            "Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"
+            "\r\n\r\n");
+  EXPECT_EQ(bytes.size(), 96u);
+}
+
+TEST(ImagingScriptText, BackupOverAnExistingImageUnlocksDumpsAndLocksReadOnlyHidden) {
+  const std::string bytes = fileBytes(backupLines(2, kImage, true));
+  EXPECT_EQ(bytes,
+            "@echo off\r\n\r\n"
+            "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+            "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+            "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
+            "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro"
+            "\r\n\r\n"
+            "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n");
+  EXPECT_EQ(bytes.size(), 314u);
+}
+
+TEST(ImagingScriptText, BackupToANewImageDumpsFirstThenLocksReadOnlySystemHidden) {
+  const std::string bytes = fileBytes(backupLines(2, kImage, false));
+  EXPECT_EQ(bytes,
+            "@echo off\r\n\r\n"
+            "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro"
+            "\r\n\r\n"
+            "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+            "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+            "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n");
+  EXPECT_EQ(bytes.size(), 261u);
+}
+
+TEST(ImagingScriptText, HeaderAloneIsThirteenBytes) {
+  EXPECT_EQ(fileBytes({}), "@echo off\r\n\r\n");
+  EXPECT_EQ(fileBytes({}).size(), 13u);
+}
+
+TEST(ImagingScriptText, PathsKeepTheirCaseAndThePartitionHasNoLeadingZeros) {
+  EXPECT_EQ(loadLine(4, "f:\\backup\\xp.gho"),
+            "Ghost.exe -nousb -clone,mode=pload,src=1:4\\backup\\xp.gho:1,dst=1:1 -sure -rb");
+  EXPECT_EQ(dumpLine(24, "z:\\Backup\\XP.Gho"),
+            "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:24\\Backup\\XP.Gho -z9 -sure -fro");
+  EXPECT_EQ(unlockLine("d:\\ghost\\sysbak.gho"), "attrib -r -s -h %gfile%:\\ghost\\sysbak.gho >nul 2>nul");
+}
+
+TEST(ImagingScriptText, ARootMatchesAnywhereInTheUpperCasedPath) {
+  const struct {
+    const char* path;
+    const char* root;
+    bool matches;
+  } cases[] = {
+      {"D:\\Ghost\\SysBak.gho", "D:\\", true},
+      {"d:\\ghost\\sysbak.gho", "D:\\", true},
+      {"d:\\ghost\\sysbak.gho", "E:\\", false},
+      {"D:Ghost.gho", "D:\\", false},
+      {"\\\\server\\d:\\x.gho", "D:\\", true},
+      {"C:\\Ghost\\a.gho", "C:\\", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.root);
+    EXPECT_EQ(imagePathNamesRoot(c.path, c.root), c.matches);
+  }
+  EXPECT_EQ(driveRootOf('Z'), "Z:\\");
+}
+
+}  // namespace
+}  // namespace pellucor
