@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct AlteredInput {
   std::function<void(std::vector<unsigned char>&)> alter;
   const char* reported;  // what the message must point at
 };
+
+// Names the case in test listings instead of dumping the struct's bytes.
+void PrintTo(const AlteredInput& input, std::ostream* out) { *out << input.name; }
 
 class G2ldrPatchRefuses : public testing::TestWithParam<AlteredInput> {};
 

@@ -1,0 +1,320 @@
+#!/usr/bin/env python3
+"""Boots the real boot chain in QEMU, one case of CASES per run.
+
+The disk: sector 0 is our stand-in for the NT boot loader (it loads the
+16 sectors after it, Avldr.bin, to 0000:7C00 and jumps there with DL=80h),
+partitions start at sector 2048. Partition images are made as files with
+mtools and ntfs-3g, so nothing is mounted. The stand-in for ghost.img is a
+floppy whose boot sector writes MARKER to QEMU's debug console and ends the
+run through isa-debug-exit.
+
+A case either boots the floppy (MARKER logged, QEMU ends by itself) or
+reaches a screen that shows where the chain stopped; the screen is read
+from text memory at B800:0000 through QMP. Every run is bounded: by our
+own deadline, and by `timeout` around QEMU should the driver itself fail.
+"""
+
+import argparse
+import dataclasses
+import json
+import os
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+MARKER = b"PELLUCOR-TEST-FLOPPY-BOOTED"
+DEBUG_EXIT_STATUS = 3  # isa-debug-exit: (value 1 << 1) | 1
+
+SECTOR = 512
+LOADER_SECTORS = 16
+FIRST_PARTITION_LBA = 2048
+PARTITION_SECTORS = 48 * 1024 * 1024 // SECTOR  # FAT32 needs about 33 MiB at least
+HEADS, SECTORS_PER_TRACK = 255, 63  # the geometry the partition table and mkntfs state
+PARTITION_TYPES = {"fat32": 0x0C, "ntfs": 0x07, "damaged-ntfs": 0x07}
+
+POLL_SECONDS = 0.25
+
+
+@dataclasses.dataclass
+class Partition:
+    # "damaged-ntfs": an NTFS volume whose first MFT record is marked bad,
+    # so the first stage's NTFS record takes its failure path.
+    filesystem: str
+    files: tuple  # names in the letter case the program writes them
+
+
+@dataclasses.dataclass
+class Case:
+    partitions: list
+    # None: the floppy must boot. Otherwise texts that must all be on the
+    # screen, with the floppy never booted.
+    screen: list = None
+
+
+CASES = {
+    "fat32": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))]),
+    "ntfs": Case([Partition("ntfs", ("Avlgo.sys", "ghost.img"))]),
+    # The system on partition 2: the first stage searches every partition
+    # and finds Avlgo.sys there, but GRUB takes ghost.img from partition 1
+    # only and stops with its error.
+    "image-on-partition-2": Case(
+        [Partition("ntfs", ()), Partition("fat32", ("Avlgo.sys", "ghost.img"))],
+        screen=["Try (hd0,0): NTFS5: No avlgo.sys",
+                "Try (hd0,1): FAT32: Welcome to GRUB!",
+                "error: file `/ghost.img' not found."]),
+    # No Avlgo.sys anywhere: each record says so and hands back to the search
+    # until no partition is left. The damaged NTFS volume goes through the
+    # failure path that the long name overlaps, whose error digit now always
+    # reads "0".
+    "no-avlgo": Case(
+        [Partition("ntfs", ("ghost.img",)), Partition("fat32", ("ghost.img",)),
+         Partition("damaged-ntfs", ())],
+        screen=["Try (hd0,0): NTFS5: No avlgo.sys",
+                "Try (hd0,1): FAT32: No AVLGO   SYS",
+                "Try (hd0,2): NTFS5: 0",
+                "Cannot find GRLDR."]),
+}
+
+
+class CaseFailed(Exception):
+    pass
+
+
+def run(command, **kwargs):
+    result = subprocess.run(command, capture_output=True, text=True, **kwargs)
+    if result.returncode != 0:
+        raise CaseFailed(f"{' '.join(command)} failed ({result.returncode}):\n"
+                         f"{result.stdout}{result.stderr}")
+
+
+def make_partition(partition, start_lba, path, sources):
+    size = PARTITION_SECTORS * SECTOR
+    if partition.filesystem == "fat32":
+        run(["mkfs.vfat", "-F", "32", "-s", "1", "-h", str(start_lba), "-C", path,
+             str(size // 1024)])
+        env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
+        for name in partition.files:
+            run(["mcopy", "-i", path, sources[name], "::" + name], env=env)
+    elif partition.filesystem in ("ntfs", "damaged-ntfs"):
+        with open(path, "wb") as image:
+            image.truncate(size)
+        run(["mkntfs", "-F", "-Q", "-q", "-s", str(SECTOR), "-p", str(start_lba),
+             "-H", str(HEADS), "-S", str(SECTORS_PER_TRACK), path])
+        for name in partition.files:
+            run(["ntfscp", "-f", path, sources[name], name])
+        if partition.filesystem == "damaged-ntfs":
+            mark_first_mft_record_bad(path)
+    else:
+        raise ValueError(partition.filesystem)
+
+
+def mark_first_mft_record_bad(path):
+    """Overwrites the "FILE" signature of $MFT's own record with "BAAD",
+    NTFS's mark for a record that failed its checks."""
+    with open(path, "r+b") as volume:
+        boot_sector = volume.read(SECTOR)
+        bytes_per_sector, = struct.unpack_from("<H", boot_sector, 0x0B)
+        sectors_per_cluster = boot_sector[0x0D]
+        mft_cluster, = struct.unpack_from("<Q", boot_sector, 0x30)
+        volume.seek(mft_cluster * sectors_per_cluster * bytes_per_sector)
+        if volume.read(4) != b"FILE":
+            raise CaseFailed(f"{path}: no MFT record where the boot sector says")
+        volume.seek(-4, os.SEEK_CUR)
+        volume.write(b"BAAD")
+
+
+def chs(lba):
+    cylinder = lba // (HEADS * SECTORS_PER_TRACK)
+    if cylinder > 1023:
+        return bytes([HEADS - 1, SECTORS_PER_TRACK | 0xC0, 0xFF])
+    head = lba // SECTORS_PER_TRACK % HEADS
+    sector = lba % SECTORS_PER_TRACK + 1
+    return bytes([head, sector | (cylinder >> 2 & 0xC0), cylinder & 0xFF])
+
+
+def partition_entry(active, kind, start, count):
+    return (bytes([0x80 if active else 0]) + chs(start) + bytes([kind]) +
+            chs(start + count - 1) + struct.pack("<II", start, count))
+
+
+def make_disk(case, args, work):
+    with open(args.avldr, "rb") as f:
+        loader = f.read()
+    if len(loader) != LOADER_SECTORS * SECTOR:
+        raise CaseFailed(f"{args.avldr} is {len(loader)} bytes, not {LOADER_SECTORS} sectors")
+    with open(args.mbr, "rb") as f:
+        mbr = bytearray(f.read())
+    sources = {"Avlgo.sys": args.avlgo, "ghost.img": args.floppy}
+
+    disk_path = os.path.join(work, "disk.img")
+    start = FIRST_PARTITION_LBA
+    with open(disk_path, "wb") as disk:
+        for index, partition in enumerate(case.partitions):
+            part_path = os.path.join(work, f"partition{index + 1}.img")
+            make_partition(partition, start, part_path, sources)
+            entry_at = 0x1BE + 16 * index
+            mbr[entry_at:entry_at + 16] = partition_entry(
+                index == 0, PARTITION_TYPES[partition.filesystem], start, PARTITION_SECTORS)
+            disk.seek(start * SECTOR)
+            with open(part_path, "rb") as part:
+                shutil.copyfileobj(part, disk)
+            os.remove(part_path)
+            start += PARTITION_SECTORS
+        disk.seek(0)
+        disk.write(mbr)
+        disk.write(loader)
+    return disk_path
+
+
+class Qmp:
+    """Just enough of QEMU's machine protocol to read memory and quit."""
+
+    def __init__(self, path, deadline):
+        while True:
+            try:
+                self.sock = socket.socket(socket.AF_UNIX)
+                self.sock.connect(path)
+                break
+            except OSError:
+                self.sock.close()
+                if time.monotonic() > deadline:
+                    raise CaseFailed("QEMU's QMP socket never came up")
+                time.sleep(0.05)
+        self.stream = self.sock.makefile("rw")
+        self.stream.readline()  # greeting
+        self.command("qmp_capabilities")
+
+    def command(self, name, **arguments):
+        request = {"execute": name}
+        if arguments:
+            request["arguments"] = arguments
+        self.stream.write(json.dumps(request) + "\n")
+        self.stream.flush()
+        while True:
+            line = self.stream.readline()
+            if not line:
+                raise EOFError("QMP closed")
+            reply = json.loads(line)
+            if "error" in reply:
+                raise CaseFailed(f"QMP {name}: {reply['error']}")
+            if "return" in reply:
+                return reply["return"]
+
+    def close(self):
+        self.stream.close()
+        self.sock.close()
+
+
+def read_screen(qmp, work):
+    dump = os.path.join(work, "screen.bin")
+    qmp.command("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=dump)
+    with open(dump, "rb") as f:
+        cells = f.read()
+    return "\n".join(cells[row * 160:(row + 1) * 160:2].decode("cp437").rstrip()
+                     for row in range(25)).rstrip()
+
+
+def read_log(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return b""
+
+
+def boot(case, disk, work, bound):
+    log_path = os.path.join(work, "debugcon.log")
+    socket_dir = tempfile.mkdtemp(prefix="bootchain-")  # short path for the socket
+    qmp_path = os.path.join(socket_dir, "qmp.sock")
+    command = [
+        "timeout", "--kill-after=5", str(bound + 10),
+        "qemu-system-i386", "-accel", "tcg", "-machine", "pc", "-m", "64",
+        "-display", "none", "-nic", "none", "-no-reboot", "-boot", "c",
+        "-drive", f"file={disk},format=raw,if=ide,index=0",
+        "-debugcon", f"file:{log_path}",
+        "-device", "isa-debug-exit,iobase=0xf4,iosize=0x04",
+        "-qmp", f"unix:{qmp_path},server=on,wait=off",
+    ]
+    qemu = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    deadline = time.monotonic() + bound
+    qmp = None
+    screen = ""
+    try:
+        qmp = Qmp(qmp_path, deadline)
+        while time.monotonic() < deadline:
+            if qemu.poll() is not None:
+                break
+            try:
+                screen = read_screen(qmp, work)
+            except EOFError:
+                break  # QEMU ended between poll() and the command
+            if case.screen and all(text in screen for text in case.screen):
+                break
+            time.sleep(POLL_SECONDS)
+        running = qemu.poll() is None
+        if running:
+            try:
+                qmp.command("quit")
+            except EOFError:
+                pass
+    finally:
+        if qmp:
+            qmp.close()
+        try:
+            output = qemu.communicate(timeout=15)[0].decode(errors="replace")
+        except subprocess.TimeoutExpired:
+            qemu.kill()
+            output = qemu.communicate()[0].decode(errors="replace")
+        shutil.rmtree(socket_dir, ignore_errors=True)
+    return running, qemu.returncode, screen, read_log(log_path), output
+
+
+def check(case, running, status, screen, log, output, bound):
+    seen = f"\n--- screen ---\n{screen}\n--- debug console ---\n{log!r}\n--- qemu ---\n{output}"
+    if case.screen is None:
+        if running:
+            raise CaseFailed(f"the floppy did not boot within {bound} s{seen}")
+        if MARKER not in log or status != DEBUG_EXIT_STATUS:
+            raise CaseFailed(f"QEMU ended with status {status} without the floppy's marker{seen}")
+        return "the test floppy booted"
+    if MARKER in log:
+        raise CaseFailed(f"the floppy booted, which this case must not do{seen}")
+    if not running:
+        raise CaseFailed(f"QEMU ended (status {status}) before the expected screen{seen}")
+    missing = [text for text in case.screen if text not in screen]
+    if missing:
+        raise CaseFailed(f"not on the screen within {bound} s: {missing}{seen}")
+    return "stopped as expected, the floppy never booted:\n" + screen
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--avldr", required=True)
+    parser.add_argument("--avlgo", required=True)
+    parser.add_argument("--mbr", required=True, help="the assembled stand-in MBR")
+    parser.add_argument("--floppy", required=True, help="the assembled test floppy")
+    parser.add_argument("--work", required=True, help="scratch directory for this case")
+    parser.add_argument("--bound", type=int, default=60, help="seconds a case may take")
+    args = parser.parse_args()
+
+    case = CASES[args.case]
+    shutil.rmtree(args.work, ignore_errors=True)
+    os.makedirs(args.work)
+    try:
+        disk = make_disk(case, args, args.work)
+        results = boot(case, disk, args.work, args.bound)
+        print(f"{args.case}: {check(case, *results, args.bound)}")
+    except CaseFailed as failure:
+        print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    os.remove(disk)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
