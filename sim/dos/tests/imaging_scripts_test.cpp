@@ -1,1 +1,113 @@
+// The one-time and restore-menu scripts the Windows side writes, byte for
+// byte as in its worked examples (image D:\Ghost\SysBak.gho, partition 2),
+// run the way the boot-time scripts run them: "call ghost.bat >nul" from Z:
+// and "call Restore.bat" from A: through the path.
 #include <gtest/gtest.h>
+
+#include "batch_fixture.h"
+
+namespace sim {
+namespace {
+
+const char kRestoreScript[] =
+    "@echo off\r\n\r\n"
+    "Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb\r\n\r\n";
+
+const char kBackupOverExistingImage[] =
+    "@echo off\r\n\r\n"
+    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+    "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
+    "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
+    "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
+
+const char kBackupToNewImage[] =
+    "@echo off\r\n\r\n"
+    "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
+    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+    "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
+
+using Args = std::vector<std::string>;
+
+class ImagingScriptsTest : public testing::BatchFixture {
+ protected:
+  void SetUp() override {
+    BatchFixture::SetUp();
+    machine.writeFile('Z', "ghost.exe", "MZ");
+    machine.writeFile('Z', "ATTRIB.COM", "MZ");
+    interpreter.environment()["PATH"] = "a:\\;z:\\";
+    // The imaging stand-in makes the image file where a dump names it (DOS
+    // sees partition 2 as D: here).
+    interpreter.registerProgram("GHOST", [this](ProgramContext& context) {
+      calls.push_back({"GHOST", context.args, context.commandLine, context.batchFile});
+      if (context.commandLine.find("mode=pdump") != std::string::npos) {
+        machine.writeFile('D', "Ghost/SysBak.gho", "image");
+      }
+      return 0;
+    });
+    recordCalls("ATTRIB");
+  }
+  void runOneTimeScript(const char* text) {
+    machine.writeFile('Z', "ghost.bat", text);
+    machine.fs.setCurrentDrive('Z');
+    interpreter.execute("call ghost.bat >nul");
+  }
+};
+
+TEST(ImagingScriptTextTest, TextsHaveTheSizesOfTheWorkedExamples) {
+  EXPECT_EQ(sizeof kRestoreScript - 1, 96u);
+  EXPECT_EQ(sizeof kBackupOverExistingImage - 1, 314u);
+  EXPECT_EQ(sizeof kBackupToNewImage - 1, 261u);
+}
+
+TEST_F(ImagingScriptsTest, RestoreRunsGhostOnceWithTheLoadLine) {
+  runOneTimeScript(kRestoreScript);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].args, (Args{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1", "-sure", "-rb"}));
+}
+
+TEST_F(ImagingScriptsTest, RestoreMenuFindsRestoreBatOnZThroughThePath) {
+  machine.writeFile('Z', "Restore.bat", kRestoreScript);
+  machine.fs.setCurrentDrive('A');
+  interpreter.execute("call Restore.bat");
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"GHOST"}));
+}
+
+TEST_F(ImagingScriptsTest, BackupOverAPlainExistingImageFindsUnlocksDumpsAndLocks) {
+  machine.writeFile('D', "Ghost/SysBak.gho", "old image");
+  runOneTimeScript(kBackupOverExistingImage);
+  EXPECT_EQ(variable("GFILE"), "d");
+  ASSERT_EQ(callNames(), (std::vector<std::string>{"ATTRIB", "GHOST", "ATTRIB"}));
+  // COMMAND.COM passes the "2" of "2>nul" on to ATTRIB.
+  EXPECT_EQ(calls[0].args, (Args{"-r", "-s", "-h", "d:\\Ghost\\SysBak.gho", "2"}));
+  EXPECT_EQ(calls[1].args, (Args{"-nousb", "-clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho", "-z9", "-sure",
+                                 "-fro"}));
+  EXPECT_EQ(calls[2].args, (Args{"+r", "+h", "d:\\Ghost\\SysBak.gho", "2"}));
+}
+
+// An image left by an earlier backup is read-only and hidden: IF EXIST does
+// not see it, gfile stays empty and the attribute lines name no drive.
+TEST_F(ImagingScriptsTest, BackupOverAHiddenImageCannotFindIt) {
+  machine.writeFile('D', "Ghost/SysBak.gho", "old image");
+  machine.fs.setAttributes("d:\\ghost\\sysbak.gho", kReadOnly | kHidden);
+  runOneTimeScript(kBackupOverExistingImage);
+  EXPECT_EQ(variable("GFILE"), "<unset>");
+  ASSERT_EQ(callNames(), (std::vector<std::string>{"ATTRIB", "GHOST", "ATTRIB"}));
+  EXPECT_EQ(calls[0].args, (Args{"-r", "-s", "-h", ":\\Ghost\\SysBak.gho", "2"}));
+  EXPECT_EQ(calls[2].args, (Args{"+r", "+h", ":\\Ghost\\SysBak.gho", "2"}));
+}
+
+TEST_F(ImagingScriptsTest, BackupToANewImageDumpsThenFindsAndLocks) {
+  runOneTimeScript(kBackupToNewImage);
+  EXPECT_EQ(variable("GFILE"), "d");
+  ASSERT_EQ(callNames(), (std::vector<std::string>{"GHOST", "ATTRIB"}));
+  EXPECT_EQ(calls[1].args, (Args{"+r", "+s", "+h", "d:\\Ghost\\SysBak.gho", "2"}));
+}
+
+TEST_F(ImagingScriptsTest, HeaderOnlyScriptRunsNothing) {
+  runOneTimeScript("@echo off\r\n\r\n");
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(trace.find("Bad command"), std::string::npos) << trace;
+}
+
+}  // namespace
+}  // namespace sim
