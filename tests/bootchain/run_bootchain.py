@@ -84,6 +84,10 @@ class CaseFailed(Exception):
     pass
 
 
+class QemuGone(Exception):
+    """QEMU closed its QMP socket, as it does when it ends."""
+
+
 def run(command, **kwargs):
     result = subprocess.run(command, capture_output=True, text=True, **kwargs)
     if result.returncode != 0:
@@ -173,32 +177,43 @@ def make_disk(case, args, work):
 class Qmp:
     """Just enough of QEMU's machine protocol to read memory and quit."""
 
-    def __init__(self, path, deadline):
+    def __init__(self, path, qemu, deadline):
         while True:
+            self.sock = socket.socket(socket.AF_UNIX)
             try:
-                self.sock = socket.socket(socket.AF_UNIX)
                 self.sock.connect(path)
                 break
             except OSError:
                 self.sock.close()
+                if qemu.poll() is not None:
+                    raise QemuGone()
                 if time.monotonic() > deadline:
                     raise CaseFailed("QEMU's QMP socket never came up")
                 time.sleep(0.05)
         self.stream = self.sock.makefile("rw")
-        self.stream.readline()  # greeting
+        self._reply_line()  # greeting
         self.command("qmp_capabilities")
+
+    def _reply_line(self):
+        try:
+            line = self.stream.readline()
+        except OSError as error:
+            raise QemuGone() from error
+        if not line:
+            raise QemuGone()
+        return json.loads(line)
 
     def command(self, name, **arguments):
         request = {"execute": name}
         if arguments:
             request["arguments"] = arguments
-        self.stream.write(json.dumps(request) + "\n")
-        self.stream.flush()
+        try:
+            self.stream.write(json.dumps(request) + "\n")
+            self.stream.flush()
+        except OSError as error:
+            raise QemuGone() from error
         while True:
-            line = self.stream.readline()
-            if not line:
-                raise EOFError("QMP closed")
-            reply = json.loads(line)
+            reply = self._reply_line()
             if "error" in reply:
                 raise CaseFailed(f"QMP {name}: {reply['error']}")
             if "return" in reply:
@@ -244,31 +259,34 @@ def boot(case, disk, work, bound):
     qmp = None
     screen = ""
     try:
-        qmp = Qmp(qmp_path, deadline)
-        while time.monotonic() < deadline:
-            if qemu.poll() is not None:
-                break
-            try:
+        try:
+            qmp = Qmp(qmp_path, qemu, deadline)
+            while time.monotonic() < deadline and qemu.poll() is None:
                 screen = read_screen(qmp, work)
-            except EOFError:
-                break  # QEMU ended between poll() and the command
-            if case.screen and all(text in screen for text in case.screen):
-                break
-            time.sleep(POLL_SECONDS)
+                if case.screen and all(text in screen for text in case.screen):
+                    break
+                time.sleep(POLL_SECONDS)
+        except QemuGone:
+            pass  # it ended by itself; poll() below tells
         running = qemu.poll() is None
         if running:
             try:
                 qmp.command("quit")
-            except EOFError:
+            except QemuGone:
                 pass
     finally:
         if qmp:
             qmp.close()
         try:
-            output = qemu.communicate(timeout=15)[0].decode(errors="replace")
+            output = qemu.communicate(timeout=15)[0]
         except subprocess.TimeoutExpired:
-            qemu.kill()
-            output = qemu.communicate()[0].decode(errors="replace")
+            qemu.terminate()  # `timeout` passes SIGTERM on to QEMU
+            try:
+                output = qemu.communicate(timeout=10)[0]
+            except subprocess.TimeoutExpired:
+                qemu.kill()
+                output = qemu.communicate()[0]
+        output = output.decode(errors="replace")
         shutil.rmtree(socket_dir, ignore_errors=True)
     return running, qemu.returncode, screen, read_log(log_path), output
 
@@ -309,7 +327,7 @@ def main():
         disk = make_disk(case, args, args.work)
         results = boot(case, disk, args.work, args.bound)
         print(f"{args.case}: {check(case, *results, args.bound)}")
-    except CaseFailed as failure:
+    except (CaseFailed, OSError) as failure:
         print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
         return 1
     os.remove(disk)
