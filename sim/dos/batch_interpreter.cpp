@@ -464,7 +464,7 @@ void BatchInterpreter::ifCommand(const std::string& rest, const Output& output, 
     return;
   }
   if (condition == negate) return;
-  note(TraceEvent::Kind::kCommand, "(if) " + command);
+  note(TraceEvent::Kind::kCommand, "(if) " + trim(command));
   dispatch(command, output, false);
 }
 
@@ -484,7 +484,7 @@ void BatchInterpreter::forCommand(const std::string& rest, const Output& output,
         hasWildcards(namePart(item)) ? findNormalFiles(fs_, item, false) : std::vector<std::string>{item};
     for (const std::string& value : values) {
       const std::string command = substituteForVariable(parsed->command, parsed->variable, value);
-      note(TraceEvent::Kind::kCommand, "(for) " + command);
+      note(TraceEvent::Kind::kCommand, "(for) " + trim(command));
       dispatch(command, output, false);
       if (controlTransferred_ || frames_.size() != depth) return;
     }

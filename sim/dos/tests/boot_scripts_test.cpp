@@ -1,0 +1,128 @@
+// The boot image's own scripts, read from the source tree, run with
+// stand-ins that record each program: every line must be one the
+// interpreter understands, on each of the three paths.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "batch_fixture.h"
+
+namespace sim {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class BootScriptsTest : public testing::BatchFixture {
+ protected:
+  void SetUp() override {
+    BatchFixture::SetUp();
+    const stdfs::path scripts = PELLUCOR_BOOT_SCRIPTS_DIR;
+    if (!stdfs::exists(scripts / "RUNGHOST.BAT")) GTEST_SKIP() << "no boot scripts at " << scripts;
+    for (const auto& entry : stdfs::directory_iterator(scripts)) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      machine.writeFile('A', entry.path().filename().string(),
+                        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    }
+    for (const char* name : {"COMMAND.COM", "ATTRIB.COM", "RESTART.COM", "XMSMAN.EXE", "SMARTDRV.EXE", "XMSDSK.EXE",
+                             "HDPMI32.EXE", "NDOS.EXE", "TW.EXE", "CTMOUSE.EXE", "MOVE.EXE", "DELTREE.EXE",
+                             "WBAT.COM"}) {
+      machine.writeFile('A', name, "MZ");
+    }
+    for (const char* name : {"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "CTMOUSE", "XMSMAN", "ATTRIB"}) {
+      recordCalls(name);
+    }
+    interpreter.registerProgram("MOVE", [this](ProgramContext& context) {
+      calls.push_back({"MOVE", context.args, context.commandLine, context.batchFile});
+      return context.fs.moveFile(context.args.at(0), context.args.at(1)) == DosError::kNone ? 0 : 1;
+    });
+    interpreter.registerProgram("DELTREE", [this](ProgramContext& context) {
+      calls.push_back({"DELTREE", context.args, context.commandLine, context.batchFile});
+      context.fs.removeTree(context.args.at(1));
+      return 0;
+    });
+    interpreter.registerProgram("GHOST", [this](ProgramContext& context) {
+      calls.push_back({"GHOST", context.args, context.commandLine, context.batchFile});
+      return 0;
+    });
+    interpreter.registerProgram("WBAT", [this](ProgramContext& context) {
+      calls.push_back({"WBAT", context.args, context.commandLine, context.batchFile});
+      const std::string text = machine.readFile('A', "W.BAT");
+      machine.writeFile('A', "W.BAT", text.substr(0, text.find('\n') + 1) + "set WBAT=R\r\nset ?=" + menuChoice + "\r\n");
+      return 0;
+    });
+    interpreter.registerProgram("RESTART", [this](ProgramContext& context) -> int {
+      calls.push_back({"RESTART", context.args, context.commandLine, context.batchFile});
+      throw MachineRestart{"warm restart"};
+    });
+
+    machine.writeFile('C', "boot.ini", "ini");
+    machine.writeFile('C', "Avldr.bin", "ldr");
+    machine.writeFile('C', "Avlgo.sys", "go");
+    machine.writeFile('C', "ghost.img", "img");
+    machine.writeFile('C', "ghost/ghost.exe", "MZ");
+    machine.writeFile('C', "ghost/ghost.bat", "@echo off\r\n\r\nGhost.exe -dump\r\n\r\n");
+    machine.writeFile('C', "ghost/boot.chk", "chk");
+  }
+
+  void start() {
+    try {
+      interpreter.runBatchFile("A:\\AUTOEXEC.BAT");
+      ADD_FAILURE() << "the scripts ended without a restart";
+    } catch (const MachineRestart&) {
+    }
+    for (const char* problem : {"Bad command", "Syntax error", "Label not found", "not simulated", "missing",
+                                "Invalid drive"}) {
+      EXPECT_EQ(trace.find(problem), std::string::npos) << problem << "\n" << trace;
+    }
+  }
+
+  std::string menuChoice = "1";
+};
+
+TEST_F(BootScriptsTest, OneTimePathCleansUpThenRunsGhostBatFromZ) {
+  machine.writeFile('C', "ghost/boot.bak", "bak");
+  start();
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
+                                                   "MOVE", "ATTRIB", "DELTREE", "ATTRIB", "GHOST", "RESTART"}));
+  EXPECT_EQ(variable("DRV"), "c");
+  EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
+  for (const char* gone : {"Avldr.bin", "Avlgo.sys", "ghost.img", "ghost"}) EXPECT_FALSE(machine.hostExists('C', gone));
+  EXPECT_TRUE(machine.hostExists('Z', "ghost.bat"));
+  EXPECT_EQ(calls[11].batchFile, "Z:\\ghost.bat");
+}
+
+TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
+  machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
+  machine.writeFile('C', "ghost/boot.bak", "bak");
+  start();
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "MOVE",
+                                                   "ATTRIB", "XMSMAN", "GHOST", "RESTART"}));
+  EXPECT_EQ(calls[9].args, (std::vector<std::string>{"-dump"}));
+  EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
+  EXPECT_FALSE(machine.hostExists('C', "ghost/ghost.bat"));
+  EXPECT_FALSE(machine.hostExists('C', "ghost/boot.chk"));
+  EXPECT_TRUE(machine.hostExists('C', "ghost/Restore.bat"));
+}
+
+TEST_F(BootScriptsTest, RestoreMenuRunsRestoreBatForButtonOne) {
+  machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
+  start();
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
+                                                   "ATTRIB", "CTMOUSE", "WBAT", "GHOST", "RESTART"}));
+  EXPECT_EQ(calls[9].args, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)", "@GR.BAT:menu", "#1", "15"}));
+  EXPECT_EQ(calls[10].args, (std::vector<std::string>{"-load"}));
+  EXPECT_EQ(calls[10].batchFile, "Z:\\Restore.bat");
+}
+
+TEST_F(BootScriptsTest, RestoreMenuRestartsForButtonTwo) {
+  machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
+  menuChoice = "2";
+  start();
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
+                                                   "ATTRIB", "CTMOUSE", "WBAT", "RESTART"}));
+}
+
+}  // namespace
+}  // namespace sim
