@@ -69,9 +69,12 @@ constexpr Edit kEdits[] = {
     // reads "No avlgo.sys" and the search goes on to the next partition.
     {"NTFS record, name field and failure path", kNtfsRecord + 0x1DA,
      // 1DAh "g2ldr" in its 7 bytes, 1E1h a spare NUL, 1E2h add [bp+1D5h],al
-     "g2ldr\0\0" "\0" "\x00\x86\xD5\x01"sv,
+     "g2ldr\0\0"
+     "\0"
+     "\x00\x86\xD5\x01"sv,
      // 1DAh "avlgo.sys" and its NUL up to 1E3h, 1E4h jmp short 1EEh
-     "avlgo.sys\0" "\xEB\x08"sv},
+     "avlgo.sys\0"
+     "\xEB\x08"sv},
 };
 
 std::string hexBytes(std::string_view bytes) {
