@@ -1,0 +1,216 @@
+// The two imaging batch files as the main window writes them on the test
+// machine: C: the system drive, D: and F: fixed, E: a CD-ROM, G: removable,
+// Z: fixed (Wine's Unix root, only named here, never written).
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/platform_error.h"
+#include "staging/registry_record.h"
+#include "tests/windows/fake_form1_view.h"
+#include "tests/windows/test_machine.h"
+
+namespace pellucor::test {
+namespace {
+
+constexpr char kSentinel[] = "sentinel left by the test";
+constexpr char kUntouchedCaption[] = "撤消操作(&U)";
+
+// The header, then each command line followed by one empty line.
+std::string script(std::initializer_list<std::string> lines) {
+  std::string bytes = "@echo off\r\n\r\n";
+  for (const auto& line : lines) bytes += line + "\r\n\r\n";
+  return bytes;
+}
+
+std::string load(const std::string& partitionAndPath) {
+  return "Ghost.exe -nousb -clone,mode=pload,src=1:" + partitionAndPath +
+         ":1,dst=1:1 -sure -rb";
+}
+
+class ImagingScripts : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wipeDrive('C');
+    wipeDrive('D');
+    wipeDrive('F');
+    ASSERT_TRUE(CreateDirectoryA("C:\\ghost", nullptr));
+    writeLastImage(kSentinel);
+  }
+
+  void writeGhostBat(const std::string& imagePath, bool restore) {
+    t.view.edit = imagePath;
+    t.view.backupChecked = !restore;
+    t.form.WriteGhostBat();
+  }
+
+  FormUnderTest t;
+};
+
+TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
+  const struct {
+    const char* imagePath;
+    std::string expected;
+  } cases[] = {
+      // The worked example, 96 bytes.
+      {"D:\\Ghost\\SysBak.gho",
+       "@echo off\r\n\r\n"
+       "Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb\r\n\r\n"},
+      {"d:\\ghost\\sysbak.gho", script({load("2\\ghost\\sysbak.gho")})},
+      // E: (a CD-ROM) still counts: F: is partition 4.
+      {"f:\\backup\\xp.gho", script({load("4\\backup\\xp.gho")})},
+      // The path need not exist for the script to be written.
+      {"Z:\\pellucor-absent\\xp.gho", script({load("24\\pellucor-absent\\xp.gho")})},
+      // No fixed drive from D: on: the header alone, 13 bytes.
+      {"C:\\Ghost\\SysBak.gho", "@echo off\r\n\r\n"},
+      {"E:\\Ghost\\SysBak.gho", "@echo off\r\n\r\n"},
+      {"G:\\Ghost\\SysBak.gho", "@echo off\r\n\r\n"},
+      {"H:\\Ghost\\SysBak.gho", "@echo off\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.imagePath);
+    t.view.cansleCaption = kUntouchedCaption;
+    t.view.edit = c.imagePath;
+    t.form.hf();
+    EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), c.expected);
+    EXPECT_EQ(t.view.cansleCaption, kUntouchedCaption);
+
+    writeGhostBat(c.imagePath, /*restore=*/true);
+    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), c.expected);
+    const bool matched = c.expected.size() > 13;
+    EXPECT_EQ(t.view.cansleCaption, matched ? "撤消还原(&U)" : kUntouchedCaption);
+    // The scan always runs on to Z:, numbering every letter.
+    EXPECT_EQ(t.form.DriveRoot, "Z:\\");
+    EXPECT_EQ(t.form.ScanDriveType, static_cast<std::int32_t>(DRIVE_FIXED));
+    EXPECT_EQ(t.form.PartitionNo, 25);
+    EXPECT_EQ(readLastImage(), kSentinel);  // a restore never records
+  }
+  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat").size(), 13u);
+}
+
+TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsTheField) {
+  const std::string exists =
+      "@echo off\r\n\r\n"
+      "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+      "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+      "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
+      "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
+      "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
+  const std::string fresh =
+      "@echo off\r\n\r\n"
+      "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
+      "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+      "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+      "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
+  ASSERT_EQ(exists.size(), 314u);
+  ASSERT_EQ(fresh.size(), 261u);
+  const struct {
+    const char* imagePath;
+    const char* existingImage;  // made before the script is written
+    std::string expected;
+  } cases[] = {
+      {"D:\\Ghost\\SysBak.gho", "D:\\Ghost\\SysBak.gho", exists},
+      {"D:\\Ghost\\SysBak.gho", nullptr, fresh},
+      {"f:\\Backup\\XP.Gho", "F:\\Backup\\XP.gho",
+       script({"for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+               "%%f:\\Backup\\XP.Gho set gfile=%%f",
+               "attrib -r -s -h %gfile%:\\Backup\\XP.Gho >nul 2>nul",
+               "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:4\\Backup\\XP.Gho -z9 -sure -fro",
+               "attrib +r +h %gfile%:\\Backup\\XP.Gho >nul 2>nul"})},
+      {"Z:\\pellucor-absent\\xp.gho", nullptr,
+       script({"Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:24\\pellucor-absent\\xp.gho "
+               "-z9 -sure -fro",
+               "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
+               "%%f:\\pellucor-absent\\xp.gho set gfile=%%f",
+               "attrib +r +s +h %gfile%:\\pellucor-absent\\xp.gho >nul 2>nul"})},
+      {"G:\\Ghost\\SysBak.gho", nullptr, "@echo off\r\n\r\n"},
+      {"C:\\Ghost\\SysBak.gho", nullptr, "@echo off\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.imagePath);
+    writeLastImage(kSentinel);
+    t.view.cansleCaption = kUntouchedCaption;
+    wipeDrive('D');
+    wipeDrive('F');
+    if (c.existingImage) {
+      const std::string image = c.existingImage;
+      ASSERT_TRUE(forceDirectories(image.substr(0, image.rfind('\\'))));
+      writeFile(image, "image");
+    }
+    writeGhostBat(c.imagePath, /*restore=*/false);
+    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), c.expected);
+    const bool matched = c.expected.size() > 13;
+    EXPECT_EQ(t.view.cansleCaption, matched ? "撤消备份(&U)" : kUntouchedCaption);
+    // The record is the field's exact text, and only when a drive matched.
+    EXPECT_EQ(readLastImage(), matched ? c.imagePath : kSentinel);
+  }
+}
+
+TEST_F(ImagingScripts, ReplacesExistingScriptsWhateverTheirAttributes) {
+  const std::string longer(500, 'x');
+  for (const char* path : {"C:\\ghost\\Restore.bat", "C:\\ghost\\ghost.bat"}) {
+    writeFile(path, longer);
+    ASSERT_TRUE(SetFileAttributesA(path, 7));
+  }
+  t.view.edit = "D:\\Ghost\\SysBak.gho";
+  t.form.hf();
+  writeGhostBat("D:\\Ghost\\SysBak.gho", /*restore=*/true);
+  const std::string expected = script({load("2\\Ghost\\SysBak.gho")});
+  for (const char* path : {"C:\\ghost\\Restore.bat", "C:\\ghost\\ghost.bat"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(rhsBits(path), 0u);
+  }
+}
+
+TEST_F(ImagingScripts, RestoreMenuScriptMakesTheGhostDirectoryWhenMissing) {
+  wipeDrive('C');
+  t.view.edit = "D:\\Ghost\\SysBak.gho";
+  t.form.hf();
+  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat").size(), 96u);
+}
+
+TEST_F(ImagingScripts, FailuresRaiseThePlatformErrorAndTouchNothingElse) {
+  const struct {
+    const char* name;
+    const char* sysDrive;
+    bool restoreMenu;  // hf, otherwise the one-time script in backup mode
+    void (*prepare)();
+    DWORD systemError;  // whose wording the error carries; 0: left to the system
+  } cases[] = {
+      {"no \\ghost for the one-time script", "C:", false, [] { wipeDrive('C'); }, 0},
+      {"ghost.bat is a directory", "C:", false,
+       [] { CreateDirectoryA("C:\\ghost\\ghost.bat", nullptr); }, ERROR_ACCESS_DENIED},
+      {"Restore.bat is a directory", "C:", true,
+       [] { CreateDirectoryA("C:\\ghost\\Restore.bat", nullptr); }, ERROR_ACCESS_DENIED},
+      {"\\ghost cannot be made", "Q:", true, [] {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.prepare();
+    FormUnderTest f(c.sysDrive);
+    f.view.edit = "D:\\Ghost\\SysBak.gho";
+    std::string error;
+    try {
+      if (c.restoreMenu) {
+        f.form.hf();
+      } else {
+        f.form.WriteGhostBat();
+      }
+    } catch (const PlatformError& e) {
+      error = e.what();
+    }
+    EXPECT_FALSE(error.empty());
+    if (c.systemError) {
+      EXPECT_EQ(error, systemErrorText(c.systemError));
+    }
+    EXPECT_EQ(f.view.cansleCaption, kUntouchedCaption);
+    EXPECT_EQ(readLastImage(), kSentinel);
+  }
+}
+
+}  // namespace
+}  // namespace pellucor::test
