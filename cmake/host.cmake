@@ -15,6 +15,7 @@ file(MAKE_DIRECTORY "${PELLUCOR_PAYLOAD_DIR}")
 
 add_subdirectory(payload)
 add_subdirectory(tests/bootimage)
+add_subdirectory(tests/bootchain)
 add_subdirectory(sim)
 add_subdirectory(tests/host)
 
