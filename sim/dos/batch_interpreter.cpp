@@ -408,8 +408,7 @@ void BatchInterpreter::gotoCommand(const std::string& rest, std::string& printed
     const std::size_t next = end == std::string::npos ? content.size() : end + 1;
     std::string line = content.substr(start, next - start);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    const std::optional<std::string> label = labelOf(line);
-    if (label && !target.empty() && cp936::equalsIgnoreCase(*label, target)) {
+    if (labelLineMatches(line, target)) {
       frame.offset = next;
       return;
     }

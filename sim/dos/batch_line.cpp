@@ -146,17 +146,25 @@ std::vector<std::string> splitProgramArguments(const std::string& text) {
   return arguments;
 }
 
-std::optional<std::string> labelOf(const std::string& line) {
-  const std::string text = trimLeft(line);
-  if (text.empty() || text[0] != ':') return std::nullopt;
-  std::string label;
-  for (std::size_t i = 1; i < text.size();) {
-    const std::size_t length = cp936::charLength(text, i);
-    if (length == 1 && (isParameterDelimiter(text[i]) || text[i] == '"' || text[i] == '+')) break;
-    label += text.substr(i, length);
-    i += length;
+bool labelLineMatches(const std::string& line, const std::string& target) {
+  std::size_t i = 0;
+  while (i < line.size() && isParameterDelimiter(line[i])) ++i;
+  if (i >= line.size() || line[i] != ':') return false;
+  ++i;
+  while (i < line.size() && isParameterDelimiter(line[i])) ++i;
+  constexpr std::size_t kSignificant = 8;
+  std::string significant;
+  for (std::size_t t = 0; t < target.size();) {
+    const std::size_t length = cp936::charLength(target, t);
+    if (significant.size() + length > kSignificant) break;
+    significant += target.substr(t, length);
+    t += length;
   }
-  return label;
+  if (significant.empty()) return false;
+  if (!cp936::equalsIgnoreCase(line.substr(i, significant.size()), significant)) return false;
+  const std::size_t next = i + significant.size();
+  return significant.size() >= kSignificant || next >= line.size() ||
+         static_cast<unsigned char>(line[next]) <= ' ';
 }
 
 std::string takeWord(std::string& text) {

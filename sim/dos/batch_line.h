@@ -44,11 +44,14 @@ std::vector<std::string> splitBatchParameters(const std::string& text);
 // argv as a DOS C program sees it: split at blanks, quotes group and go.
 std::vector<std::string> splitProgramArguments(const std::string& text);
 
-// The label a line defines ("menu" for ':menu " Pellucor v2.0 " [x]'),
-// nullopt when the line is no label line.
-std::optional<std::string> labelOf(const std::string& line);
 // The label GOTO names: its first word, one leading colon dropped.
 std::string gotoTarget(const std::string& rest);
+// Whether GOTO `target` stops at `line`, as COMMAND.COM decides: the line is
+// a colon (delimiters before and after it allowed) followed by the target's
+// first 8 characters without regard to case; a shorter target must then be
+// followed by a blank or the end of the line. So ':menu " Pellucor v2.0 "
+// [x]' is the label "menu", and only 8 characters of a label count.
+bool labelLineMatches(const std::string& line, const std::string& target);
 
 struct ForCommand {
   char variable = 0;               // the c of %c

@@ -64,11 +64,12 @@ std::vector<std::string> findNormalFiles(const DosFileSystem& fs, const std::str
 }
 
 bool ifExist(const DosFileSystem& fs, const std::string& path) {
-  if (isNulDevice(path) || isDeviceName(namePart(path))) {
+  if (isDeviceName(namePart(path))) {
     const std::string directory = directoryPart(path);
     return directory.empty() || fs.isDirectory(directory);
   }
-  return !findNormalFiles(fs, path, false).empty();
+  if (hasWildcards(namePart(path))) return !fs.glob(path, false).empty();
+  return fs.exists(path) && !fs.isDirectory(path);
 }
 
 void copyCommand(DosFileSystem& fs, const std::string& arguments, std::string& output) {

@@ -1,6 +1,8 @@
-// COMMAND.COM's own file commands. Like DOS they search with the normal
-// file attribute: hidden and system files are not found by COPY, DEL or
-// IF EXIST, only by name-taking programs such as ATTRIB.
+// COMMAND.COM's own file commands. COPY and DEL search as DOS does with a
+// plain file control block: hidden and system files are not found. IF EXIST
+// searches with the hidden and system attributes and finds them (MS-DOS's
+// IFEXISTS passes attr_hidden+attr_system to Find_First), but never a
+// directory.
 #pragma once
 
 #include <string>
@@ -16,8 +18,8 @@ namespace sim {
 std::vector<std::string> findNormalFiles(const DosFileSystem& fs, const std::string& pattern,
                                          bool directoryMeansContents);
 
-// IF EXIST: a normal file matches, or a device name (NUL) in an existing
-// directory.
+// IF EXIST: a file matches, whatever its attributes, or a device name (NUL)
+// in an existing directory; a directory does not.
 bool ifExist(const DosFileSystem& fs, const std::string& path);
 
 // Each takes the text after the command word and appends what DOS prints.

@@ -301,21 +301,20 @@ TEST_F(BatchInterpreterTest, DeleteLeavesReadOnlyAndHiddenFiles) {
   EXPECT_NE(trace.find("File not found"), std::string::npos) << trace;
 }
 
-// COMMAND.COM looks with the normal-file attribute: hidden and system files
-// and directories do not "exist" for IF EXIST; NUL does in any directory.
-TEST_F(BatchInterpreterTest, IfExistSeesNormalFilesOnly) {
+// COMMAND.COM's IF EXIST looks with the hidden and system attributes: every
+// file exists for it, a directory does not; NUL exists in any directory.
+TEST_F(BatchInterpreterTest, IfExistSeesFilesWhateverTheirAttributesButNoDirectories) {
   machine.writeFile('C', "plain.gho", "x");
-  machine.writeFile('C', "locked.gho", "x");
   machine.writeFile('C', "hidden.gho", "x");
   machine.writeFile('C', "system.gho", "x");
   machine.makeDirectory('C', "ghost");
-  machine.fs.setAttributes("c:\\locked.gho", kReadOnly);
   machine.fs.setAttributes("c:\\hidden.gho", kReadOnly | kHidden);
-  machine.fs.setAttributes("c:\\system.gho", kSystem);
+  machine.fs.setAttributes("c:\\system.gho", kReadOnly | kHidden | kSystem);
   const std::pair<const char*, bool> cases[] = {
-      {"c:\\plain.gho", true},   {"C:\\PLAIN.GHO", true},  {"c:\\locked.gho", true}, {"c:\\hidden.gho", false},
-      {"c:\\system.gho", false}, {"c:\\ghost", false},     {"c:\\ghost\\nul", true}, {"c:\\nodir\\nul", false},
-      {"c:\\*.gho", true},       {"q:\\plain.gho", false}, {":\\plain.gho", false},
+      {"c:\\plain.gho", true},   {"C:\\PLAIN.GHO", true},   {"c:\\hidden.gho", true},
+      {"c:\\system.gho", true},  {"c:\\none.gho", false},   {"c:\\ghost", false},
+      {"c:\\ghost\\nul", true}, {"c:\\nodir\\nul", false}, {"c:\\*.gho", true},
+      {"c:\\*.txt", false},      {"q:\\plain.gho", false},  {":\\plain.gho", false},
   };
   for (const auto& [path, exists] : cases) {
     SCOPED_TRACE(path);

@@ -84,12 +84,26 @@ TEST(BatchLineTest, SplitsProgramArgumentsAtBlanksOnly) {
   EXPECT_EQ(splitProgramArguments("\"a b\" c"), (std::vector<std::string>{"a b", "c"}));
 }
 
-TEST(BatchLineTest, FindsLabelsAndGotoTargets) {
-  EXPECT_EQ(labelOf(":menu \" Pellucor v2.0 \" [x]"), "menu");
-  EXPECT_EQ(labelOf("  :res"), "res");
-  EXPECT_EQ(labelOf(":check"), "check");
-  EXPECT_EQ(labelOf("::"), ":");
-  EXPECT_EQ(labelOf("echo :x"), std::nullopt);
+TEST(BatchLineTest, GotoStopsAtLabelsAsCommandComDoes) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {":menu \" Pellucor v2.0 \" [x]", "menu", true},
+      {":MENU", "Menu", true},
+      {"  :res", "res", true},
+      {": res", "res", true},
+      {":res\t", "res", true},
+      {":reset", "res", false},
+      {":re", "res", false},
+      {"echo :res", "res", false},
+      {"::", "res", false},
+      {":", "", false},
+      // Only eight characters count.
+      {":labelnumber1", "labelnumber2", true},
+      {":labelnum", "labelnumber", true},
+  };
+  for (const auto& [line, target, matches] : cases) {
+    SCOPED_TRACE(std::string(line) + " / " + target);
+    EXPECT_EQ(labelLineMatches(line, target), matches);
+  }
   EXPECT_EQ(gotoTarget(" res "), "res");
   EXPECT_EQ(gotoTarget(" :reboot now"), "reboot");
 }

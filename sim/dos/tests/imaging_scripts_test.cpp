@@ -84,16 +84,15 @@ TEST_F(ImagingScriptsTest, BackupOverAPlainExistingImageFindsUnlocksDumpsAndLock
   EXPECT_EQ(calls[2].args, (Args{"+r", "+h", "d:\\Ghost\\SysBak.gho", "2"}));
 }
 
-// An image left by an earlier backup is read-only and hidden: IF EXIST does
-// not see it, gfile stays empty and the attribute lines name no drive.
-TEST_F(ImagingScriptsTest, BackupOverAHiddenImageCannotFindIt) {
+// An image left by an earlier backup is read-only and hidden (or also
+// system): IF EXIST still finds it.
+TEST_F(ImagingScriptsTest, BackupOverALockedImageFindsItToo) {
   machine.writeFile('D', "Ghost/SysBak.gho", "old image");
-  machine.fs.setAttributes("d:\\ghost\\sysbak.gho", kReadOnly | kHidden);
+  machine.fs.setAttributes("d:\\ghost\\sysbak.gho", kReadOnly | kHidden | kSystem);
   runOneTimeScript(kBackupOverExistingImage);
-  EXPECT_EQ(variable("GFILE"), "<unset>");
+  EXPECT_EQ(variable("GFILE"), "d");
   ASSERT_EQ(callNames(), (std::vector<std::string>{"ATTRIB", "GHOST", "ATTRIB"}));
-  EXPECT_EQ(calls[0].args, (Args{"-r", "-s", "-h", ":\\Ghost\\SysBak.gho", "2"}));
-  EXPECT_EQ(calls[2].args, (Args{"+r", "+h", ":\\Ghost\\SysBak.gho", "2"}));
+  EXPECT_EQ(calls[0].args, (Args{"-r", "-s", "-h", "d:\\Ghost\\SysBak.gho", "2"}));
 }
 
 TEST_F(ImagingScriptsTest, BackupToANewImageDumpsThenFindsAndLocks) {
