@@ -2,6 +2,7 @@
 # Pellucor.exe must be a 32-bit GUI program that imports system DLLs only,
 # so it starts on a bare Windows XP SP3 without any runtime installed.
 set -euo pipefail
+export LC_ALL=C  # objdump translates its labels
 exe=$1
 dump=$(i686-w64-mingw32-objdump -p "$exe")
 fail() { echo "FAIL: $*" >&2; exit 1; }
