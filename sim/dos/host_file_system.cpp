@@ -88,26 +88,6 @@ DosError copyContents(const std::string& fromHost, const std::string& toHost) {
 
 }  // namespace
 
-std::string dosErrorText(DosError error) {
-  switch (error) {
-    case DosError::kNone:
-      return "";
-    case DosError::kFileNotFound:
-      return "File not found";
-    case DosError::kPathNotFound:
-      return "Path not found";
-    case DosError::kAccessDenied:
-      return "Access denied";
-    case DosError::kInvalidDrive:
-      return "Invalid drive specification";
-    case DosError::kSameFile:
-      return "File cannot be copied onto itself";
-    case DosError::kGeneralFailure:
-      break;
-  }
-  return "General failure";
-}
-
 std::optional<std::string> HostFileSystem::driveRoot(char letter) const {
   const auto it = roots_.find(upperLetter(letter));
   if (it == roots_.end()) return std::nullopt;
