@@ -23,7 +23,8 @@ bool namesAre(const std::string& upperName, std::initializer_list<const char*> n
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return directory + name;
+  if (directory.empty() || directory.back() == '\\' || directory.back() == ':')
+    return directory + name;
   return directory + "\\" + name;
 }
 
@@ -36,7 +37,8 @@ bool allDigits(const std::string& text) {
 }
 
 // %c in a FOR command replaced by the current item.
-std::string substituteForVariable(const std::string& command, char variable, const std::string& value) {
+std::string substituteForVariable(const std::string& command, char variable,
+                                  const std::string& value) {
   std::string result;
   for (std::size_t i = 0; i < command.size();) {
     const std::size_t length = cp936::charLength(command, i);
@@ -69,8 +71,9 @@ std::string readWholeFile(const std::string& hostPath) {
 // Internal commands of COMMAND.COM that the scripts do not use: named so
 // that they are not reported as bad commands.
 bool isUnsimulatedInternal(const std::string& upperName) {
-  return namesAre(upperName, {"DIR", "VER", "VOL", "REN", "RENAME", "RD", "RMDIR", "DATE", "TIME", "BREAK",
-                              "VERIFY", "CTTY", "LOCK", "UNLOCK", "TRUENAME", "CHCP", "LFNFOR"});
+  return namesAre(upperName,
+                  {"DIR", "VER", "VOL", "REN", "RENAME", "RD", "RMDIR", "DATE", "TIME", "BREAK",
+                   "VERIFY", "CTTY", "LOCK", "UNLOCK", "TRUENAME", "CHCP", "LFNFOR"});
 }
 
 }  // namespace
@@ -95,7 +98,8 @@ void BatchInterpreter::execute(const std::string& commandLine) {
   }
 }
 
-void BatchInterpreter::runBatchFile(const std::string& dosPath, const std::vector<std::string>& arguments) {
+void BatchInterpreter::runBatchFile(const std::string& dosPath,
+                                    const std::vector<std::string>& arguments) {
   const std::optional<std::string> path = fs_.absolutePath(dosPath);
   if (!path || !fs_.exists(dosPath) || fs_.isDirectory(dosPath)) {
     note(TraceEvent::Kind::kNote, "Batch file missing: " + dosPath);
@@ -140,7 +144,8 @@ std::optional<std::string> BatchInterpreter::readNextLine(Frame& frame) {
                        " batch lines read, does a script loop? (at " + frame.path + ")");
   }
   const std::size_t end = content.find('\n', frame.offset);
-  std::string line = content.substr(frame.offset, (end == std::string::npos ? content.size() : end) - frame.offset);
+  std::string line = content.substr(
+      frame.offset, (end == std::string::npos ? content.size() : end) - frame.offset);
   frame.offset = end == std::string::npos ? content.size() : end + 1;
   const std::size_t endOfFile = line.find('\x1a');
   if (endOfFile != std::string::npos) {
@@ -176,7 +181,8 @@ void BatchInterpreter::dispatch(const std::string& command, const Output& output
   if (word.name.empty()) return;
   std::string printed;
   const bool driveChange = word.name.size() == 2 && word.name[1] == ':' &&
-                           std::isalpha(static_cast<unsigned char>(word.name[0])) && trim(word.rest).empty();
+                           std::isalpha(static_cast<unsigned char>(word.name[0])) &&
+                           trim(word.rest).empty();
   if (driveChange) {
     changeDrive(word.name[0], printed);
     emit(printed, output);
@@ -189,12 +195,13 @@ void BatchInterpreter::dispatch(const std::string& command, const Output& output
   runProgramOrBatch(word.name, word.rest, output, isCall);
 }
 
-bool BatchInterpreter::runBuiltIn(const std::string& name, const std::string& rest, const Output& output,
-                                  std::string& printed) {
+bool BatchInterpreter::runBuiltIn(const std::string& name, const std::string& rest,
+                                  const Output& output, std::string& printed) {
   const std::string upper = cp936::toUpper(name);
   const bool echoForm = upper.size() > 4 && upper.compare(0, 4, "ECHO") == 0 &&
                         (upper[4] == '.' || upper[4] == ':' || upper[4] == '[' || upper[4] == '(');
-  const bool cdForm = upper.size() > 2 && upper.compare(0, 2, "CD") == 0 && (upper[2] == '\\' || upper[2] == '.');
+  const bool cdForm =
+      upper.size() > 2 && upper.compare(0, 2, "CD") == 0 && (upper[2] == '\\' || upper[2] == '.');
   if (upper == "ECHO" || echoForm) {
     echoCommand(name, rest, printed);
   } else if (namesAre(upper, {"REM", "CLS", "EXIT"})) {
@@ -249,8 +256,8 @@ bool BatchInterpreter::runBuiltIn(const std::string& name, const std::string& re
   return true;
 }
 
-void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::string& rest, const Output& output,
-                                         bool isCall) {
+void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::string& rest,
+                                         const Output& output, bool isCall) {
   const std::optional<ProgramFile> file = findProgram(name);
   if (!file) {
     note(TraceEvent::Kind::kBadCommand, name);
@@ -258,7 +265,8 @@ void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::str
   }
   if (file->extension == "BAT") {
     std::vector<std::string> parameters{name};
-    for (std::string& parameter : splitBatchParameters(rest)) parameters.push_back(std::move(parameter));
+    for (std::string& parameter : splitBatchParameters(rest))
+      parameters.push_back(std::move(parameter));
     startBatch(*file, std::move(parameters), isCall);
     return;
   }
@@ -269,7 +277,8 @@ void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::str
     return;
   }
   std::string printed;
-  ProgramContext context{fs_, env_, printed, trimLeft(rest), splitProgramArguments(rest), currentBatchFile()};
+  ProgramContext context{
+      fs_, env_, printed, trimLeft(rest), splitProgramArguments(rest), currentBatchFile()};
   int exitCode = 0;
   try {
     exitCode = program->second(context);
@@ -282,7 +291,8 @@ void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::str
   note(TraceEvent::Kind::kProgram, file->path + " exit code " + std::to_string(errorLevel_));
 }
 
-std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findProgram(const std::string& name) const {
+std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findProgram(
+    const std::string& name) const {
   const std::string file = namePart(name);
   if (file.empty() || hasWildcards(file)) return std::nullopt;
   const std::string directory = directoryPart(name);
@@ -303,8 +313,8 @@ std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findProgram(const
   return std::nullopt;
 }
 
-std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findInDirectory(const std::string& directory,
-                                                                               const std::string& name) const {
+std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findInDirectory(
+    const std::string& directory, const std::string& name) const {
   std::vector<std::string> candidates;
   if (name.find('.') != std::string::npos) {
     if (!namesAre(extensionUpper(name), {"COM", "EXE", "BAT"})) return std::nullopt;
@@ -321,7 +331,8 @@ std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findInDirectory(c
   return std::nullopt;
 }
 
-void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::string> parameters, bool isCall) {
+void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::string> parameters,
+                                  bool isCall) {
   Frame frame{file.path, std::move(parameters), 0};
   if (!isCall && !frames_.empty()) {
     // Without CALL the new batch file takes the place of the running one.
@@ -331,7 +342,8 @@ void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::stri
   }
   if (frames_.size() >= limits_.maxNesting) {
     throw BatchRunaway("batch interpreter: more than " + std::to_string(limits_.maxNesting) +
-                       " batch files called one inside another, does a script call itself? (at " + file.path + ")");
+                       " batch files called one inside another, does a script call itself? (at " +
+                       file.path + ")");
   }
   const bool transferred = controlTransferred_;
   frames_.push_back(std::move(frame));
@@ -339,7 +351,8 @@ void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::stri
   controlTransferred_ = transferred;
 }
 
-void BatchInterpreter::echoCommand(const std::string& name, const std::string& rest, std::string& printed) {
+void BatchInterpreter::echoCommand(const std::string& name, const std::string& rest,
+                                   std::string& printed) {
   if (cp936::toUpper(name) != "ECHO") {
     printed += name.substr(5) + rest + "\n";  // "echo." and its kin
     return;
@@ -418,7 +431,8 @@ void BatchInterpreter::gotoCommand(const std::string& rest, std::string& printed
   frames_.pop_back();
 }
 
-void BatchInterpreter::ifCommand(const std::string& rest, const Output& output, std::string& printed) {
+void BatchInterpreter::ifCommand(const std::string& rest, const Output& output,
+                                 std::string& printed) {
   std::string text = rest;
   std::string lookahead = text;
   std::string word = cp936::toUpper(takeWord(lookahead));
@@ -467,7 +481,8 @@ void BatchInterpreter::ifCommand(const std::string& rest, const Output& output, 
   dispatch(command, output, false);
 }
 
-void BatchInterpreter::forCommand(const std::string& rest, const Output& output, std::string& printed) {
+void BatchInterpreter::forCommand(const std::string& rest, const Output& output,
+                                  std::string& printed) {
   const std::optional<ForCommand> parsed = parseForCommand(rest);
   if (!parsed) {
     printed += "Syntax error\n";
@@ -479,8 +494,9 @@ void BatchInterpreter::forCommand(const std::string& rest, const Output& output,
   }
   const std::size_t depth = frames_.size();
   for (const std::string& item : parsed->items) {
-    const std::vector<std::string> values =
-        hasWildcards(namePart(item)) ? findNormalFiles(fs_, item, false) : std::vector<std::string>{item};
+    const std::vector<std::string> values = hasWildcards(namePart(item))
+                                                ? findNormalFiles(fs_, item, false)
+                                                : std::vector<std::string>{item};
     for (const std::string& value : values) {
       const std::string command = substituteForVariable(parsed->command, parsed->variable, value);
       note(TraceEvent::Kind::kCommand, "(for) " + trim(command));
@@ -502,7 +518,8 @@ void BatchInterpreter::emit(const std::string& printed, const Output& output) {
   if (output.target && *output.target != "NUL") {
     const std::optional<std::string> host = fs_.resolve(*output.target);
     std::ofstream file;
-    if (host) file.open(*host, std::ios::binary | (output.append ? std::ios::app : std::ios::trunc));
+    if (host)
+      file.open(*host, std::ios::binary | (output.append ? std::ios::app : std::ios::trunc));
     if (!file) {
       note(TraceEvent::Kind::kNote, "File creation error: " + *output.target);
     } else {

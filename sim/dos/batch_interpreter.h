@@ -72,10 +72,13 @@ class BatchInterpreter {
   void runBatchLine(const std::string& line);
   void runCommandLine(const std::string& line, bool isCall);
   void dispatch(const std::string& command, const Output& output, bool isCall);
-  bool runBuiltIn(const std::string& name, const std::string& rest, const Output& output, std::string& printed);
-  void runProgramOrBatch(const std::string& name, const std::string& rest, const Output& output, bool isCall);
+  bool runBuiltIn(const std::string& name, const std::string& rest, const Output& output,
+                  std::string& printed);
+  void runProgramOrBatch(const std::string& name, const std::string& rest, const Output& output,
+                         bool isCall);
   std::optional<ProgramFile> findProgram(const std::string& name) const;
-  std::optional<ProgramFile> findInDirectory(const std::string& directory, const std::string& name) const;
+  std::optional<ProgramFile> findInDirectory(const std::string& directory,
+                                             const std::string& name) const;
   void startBatch(const ProgramFile& file, std::vector<std::string> parameters, bool isCall);
 
   void echoCommand(const std::string& name, const std::string& rest, std::string& printed);

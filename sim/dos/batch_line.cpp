@@ -73,7 +73,9 @@ Redirections extractRedirections(const std::string& line) {
     std::string target;
     while (i < line.size()) {
       const std::size_t targetLength = cp936::charLength(line, i);
-      if (targetLength == 1 && (isBlank(line[i]) || line[i] == '>' || line[i] == '<' || line[i] == '|')) break;
+      if (targetLength == 1 &&
+          (isBlank(line[i]) || line[i] == '>' || line[i] == '<' || line[i] == '|'))
+        break;
       target += line.substr(i, targetLength);
       i += targetLength;
     }
@@ -200,7 +202,8 @@ std::optional<ForCommand> parseForCommand(const std::string& rest) {
   const std::size_t close = text.find(')');
   if (close == std::string::npos) return std::nullopt;
   std::string set = text.substr(1, close - 1);
-  for (std::string item = takeWord(set); !item.empty(); item = takeWord(set)) result.items.push_back(item);
+  for (std::string item = takeWord(set); !item.empty(); item = takeWord(set))
+    result.items.push_back(item);
   text = text.substr(close + 1);
   if (cp936::toUpper(takeWord(text)) != "DO") return std::nullopt;
   result.command = trimLeft(text);

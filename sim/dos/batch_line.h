@@ -20,7 +20,7 @@ struct Redirections {
   std::string command;                // the line without them
   std::optional<std::string> output;  // target of > or >>; the last one counts
   bool append = false;
-  std::optional<std::string> input;   // target of <
+  std::optional<std::string> input;  // target of <
 };
 // COMMAND.COM knows no handle numbers: in "x 2>nul" the "2" stays part of
 // the command and ">nul" redirects standard output.

@@ -6,9 +6,11 @@ std::string formatTraceEvent(const TraceEvent& event) {
   const std::string indent(event.depth > 0 ? 2 * (event.depth - 1) : 0, ' ');
   switch (event.kind) {
     case TraceEvent::Kind::kCommand:
-      return indent + "[" + (event.batchFile.empty() ? "prompt" : event.batchFile) + "] " + event.text;
+      return indent + "[" + (event.batchFile.empty() ? "prompt" : event.batchFile) + "] " +
+             event.text;
     case TraceEvent::Kind::kOutput:
-      return indent + "    | " + event.text + (event.redirectedTo.empty() ? "" : "   (>" + event.redirectedTo + ")");
+      return indent + "    | " + event.text +
+             (event.redirectedTo.empty() ? "" : "   (>" + event.redirectedTo + ")");
     case TraceEvent::Kind::kBadCommand:
       return indent + "    ! Bad command or file name: " + event.text;
     case TraceEvent::Kind::kProgram:

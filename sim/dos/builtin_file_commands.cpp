@@ -25,7 +25,8 @@ std::vector<std::string> operandsOf(const std::string& arguments) {
 }
 
 std::string joinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':') return directory + name;
+  if (directory.empty() || directory.back() == '\\' || directory.back() == ':')
+    return directory + name;
   return directory + "\\" + name;
 }
 
@@ -103,7 +104,8 @@ void copyCommand(DosFileSystem& fs, const std::string& arguments, std::string& o
       output += dosErrorText(error) + "\n";
     }
   }
-  output += "        " + std::to_string(intoDirectory ? copied : (copied > 0 ? 1 : 0)) + " file(s) copied\n";
+  output += "        " + std::to_string(intoDirectory ? copied : (copied > 0 ? 1 : 0)) +
+            " file(s) copied\n";
 }
 
 void deleteCommand(DosFileSystem& fs, const std::string& arguments, std::string& output) {
@@ -141,7 +143,9 @@ void typeCommand(const DosFileSystem& fs, const std::string& arguments, std::str
 void changeDirectoryCommand(DosFileSystem& fs, const std::string& arguments, std::string& output) {
   const std::string target = trim(arguments);
   if (target.empty() || (target.size() == 2 && target[1] == ':')) {
-    const char drive = target.empty() ? fs.currentDrive() : static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
+    const char drive = target.empty()
+                           ? fs.currentDrive()
+                           : static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
     if (!fs.driveRoot(drive)) {
       output += "Invalid drive specification\n";
       return;

@@ -49,7 +49,8 @@ std::string toUpper(const std::string& text) {
   std::string result = text;
   for (std::size_t i = 0; i < result.size();) {
     std::size_t length = charLength(result, i);
-    if (length == 1 && result[i] >= 'a' && result[i] <= 'z') result[i] = static_cast<char>(result[i] - 'a' + 'A');
+    if (length == 1 && result[i] >= 'a' && result[i] <= 'z')
+      result[i] = static_cast<char>(result[i] - 'a' + 'A');
     i += length;
   }
   return result;

@@ -59,7 +59,8 @@ class DosFileSystem {
   // Entries matching a DOS wildcard such as "C:\*.*", sorted by name, as DOS
   // paths (the directory part as given, the name as on disk). Directories
   // only when asked for; hidden and system files are always included.
-  virtual std::vector<std::string> glob(const std::string& dosPattern, bool includeDirectories) const = 0;
+  virtual std::vector<std::string> glob(const std::string& dosPattern,
+                                        bool includeDirectories) const = 0;
   virtual unsigned attributes(const std::string& dosPath) const = 0;
   virtual void setAttributes(const std::string& dosPath, unsigned attrs) = 0;
 
@@ -90,9 +91,9 @@ struct ProgramContext {
   DosFileSystem& fs;
   std::map<std::string, std::string>& env;  // names upper-case
   std::string& output;                      // what the program prints
-  std::string commandLine;                  // everything after the program name, leading blanks removed
-  std::vector<std::string> args;            // split as DOS programs do
-  std::string batchFile;                    // absolute DOS path of the batch file running it, if any
+  std::string commandLine;        // everything after the program name, leading blanks removed
+  std::vector<std::string> args;  // split as DOS programs do
+  std::string batchFile;          // absolute DOS path of the batch file running it, if any
 };
 
 // A stand-in for a DOS program, found by base name (upper case, no

@@ -22,7 +22,8 @@ mode_t processUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
   }
   return 022;
 }
@@ -53,7 +54,8 @@ std::optional<unsigned> readHostAttributes(const std::string& hostPath) {
   if ((info.st_mode & kAllWriteBits) == 0) attrs |= kReadOnly;
   char value[65];
   const ssize_t length = getxattr(hostPath.c_str(), kDosAttribXattr, value, sizeof value - 1);
-  if (length > 0) attrs |= parseDosAttribValue(std::string(value, static_cast<std::size_t>(length)));
+  if (length > 0)
+    attrs |= parseDosAttribValue(std::string(value, static_cast<std::size_t>(length)));
   return attrs;
 }
 
@@ -73,7 +75,8 @@ bool writeHostAttributes(const std::string& hostPath, unsigned attrs) {
   bool ok = true;
   if (const std::optional<std::string> value = formatDosAttribValue(attrs)) {
     ok = setxattr(hostPath.c_str(), kDosAttribXattr, value->data(), value->size(), 0) == 0;
-  } else if (removexattr(hostPath.c_str(), kDosAttribXattr) != 0 && errno != ENODATA && errno != ENOTSUP) {
+  } else if (removexattr(hostPath.c_str(), kDosAttribXattr) != 0 && errno != ENODATA &&
+             errno != ENOTSUP) {
     ok = false;
   }
   if (becomesReadOnly && chmod(hostPath.c_str(), mode) != 0) return false;

@@ -22,8 +22,8 @@ std::vector<std::string> characters(const std::string& text) {
   return result;
 }
 
-bool matchFrom(const std::vector<std::string>& pattern, std::size_t p, const std::vector<std::string>& name,
-               std::size_t n) {
+bool matchFrom(const std::vector<std::string>& pattern, std::size_t p,
+               const std::vector<std::string>& name, std::size_t n) {
   if (p == pattern.size()) return n == name.size();
   if (pattern[p] == "*") {
     for (std::size_t skip = n; skip <= name.size(); ++skip) {

@@ -10,8 +10,8 @@
 namespace sim {
 
 struct DosPath {
-  char drive = 0;         // 'A'..'Z', 0 when the text names no drive
-  bool fromRoot = false;  // "\X" or "C:\X" rather than "X" or "C:X"
+  char drive = 0;                       // 'A'..'Z', 0 when the text names no drive
+  bool fromRoot = false;                // "\X" or "C:\X" rather than "X" or "C:X"
   std::vector<std::string> components;  // as written, "." and ".." included
 };
 

@@ -32,7 +32,8 @@ std::vector<Entry> listEntries(const std::string& hostDir) {
     const std::string hostName = it->path().filename().string();
     entries.push_back({hostName, cp936::fromUtf8(hostName).value_or(hostName)});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.hostName < b.hostName; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.hostName < b.hostName; });
   return entries;
 }
 
@@ -52,7 +53,9 @@ bool hostIsDirectory(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-char upperLetter(char letter) { return static_cast<char>(std::toupper(static_cast<unsigned char>(letter))); }
+char upperLetter(char letter) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+}
 
 DosError errorFromErrno(int error) {
   switch (error) {
@@ -71,9 +74,10 @@ DosError errorFromErrno(int error) {
 }
 
 bool sameHostFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
-         first.st_ino == second.st_ino;
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 DosError copyContents(const std::string& fromHost, const std::string& toHost) {
@@ -162,9 +166,11 @@ HostFileSystem::Lookup HostFileSystem::lookup(const std::string& dosPath) const 
   return result;
 }
 
-HostFileSystem::Lookup HostFileSystem::destinationFor(const Lookup& source, const std::string& to) const {
+HostFileSystem::Lookup HostFileSystem::destinationFor(const Lookup& source,
+                                                      const std::string& to) const {
   Lookup target = lookup(to);
-  const bool namesDirectory = !to.empty() && (to.back() == '\\' || to.back() == '/' || to.back() == ':');
+  const bool namesDirectory =
+      !to.empty() && (to.back() == '\\' || to.back() == '/' || to.back() == ':');
   if (target.error == DosError::kNone && namesDirectory && !(target.exists && target.isDirectory)) {
     target.error = DosError::kPathNotFound;
   }
@@ -198,7 +204,8 @@ bool HostFileSystem::isDirectory(const std::string& dosPath) const {
   return found.error == DosError::kNone && found.exists && found.isDirectory;
 }
 
-std::vector<std::string> HostFileSystem::glob(const std::string& dosPattern, bool includeDirectories) const {
+std::vector<std::string> HostFileSystem::glob(const std::string& dosPattern,
+                                              bool includeDirectories) const {
   const std::string directory = directoryPart(dosPattern);
   std::string pattern = namePart(dosPattern);
   if (pattern.empty()) pattern = "*.*";

@@ -22,7 +22,8 @@ class HostFileSystem final : public DosFileSystem {
   std::optional<std::string> absolutePath(const std::string& dosPath) const override;
   bool exists(const std::string& dosPath) const override;
   bool isDirectory(const std::string& dosPath) const override;
-  std::vector<std::string> glob(const std::string& dosPattern, bool includeDirectories) const override;
+  std::vector<std::string> glob(const std::string& dosPattern,
+                                bool includeDirectories) const override;
   unsigned attributes(const std::string& dosPath) const override;
   void setAttributes(const std::string& dosPath, unsigned attrs) override;
 
@@ -40,12 +41,13 @@ class HostFileSystem final : public DosFileSystem {
  private:
   // What a DOS path names on the host.
   struct Lookup {
-    DosError error = DosError::kNone;  // kInvalidDrive, or kPathNotFound for a missing directory on the way
-    std::string hostPath;              // where it is, or would be created
-    std::string dosPath;               // absolute, existing parts named as on disk
+    DosError error =
+        DosError::kNone;   // kInvalidDrive, or kPathNotFound for a missing directory on the way
+    std::string hostPath;  // where it is, or would be created
+    std::string dosPath;   // absolute, existing parts named as on disk
     bool exists = false;
     bool isDirectory = false;
-    bool isNul = false;                // the NUL device
+    bool isNul = false;  // the NUL device
   };
   Lookup lookup(const std::string& dosPath) const;
   // A file's destination: inside `to` when that is a directory.

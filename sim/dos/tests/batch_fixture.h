@@ -29,14 +29,16 @@ class BatchFixture : public ::testing::Test {
   }
 
   // A batch file as DOS text: the lines joined with CR LF, one after the last.
-  void writeScript(char drive, const std::string& relative, std::initializer_list<std::string> lines) {
+  void writeScript(char drive, const std::string& relative,
+                   std::initializer_list<std::string> lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\r\n";
     machine.writeFile(drive, relative, text);
   }
   // A program file (its content does not matter) and a stand-in for it that
   // records each call and returns `exitCode`.
-  void installProgram(char drive, const std::string& relative, const std::string& name, int exitCode = 0) {
+  void installProgram(char drive, const std::string& relative, const std::string& name,
+                      int exitCode = 0) {
     machine.writeFile(drive, relative, "MZ");
     recordCalls(name, exitCode);
   }

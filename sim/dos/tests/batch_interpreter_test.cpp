@@ -25,7 +25,8 @@ TEST_F(BatchInterpreterTest, ForLoopLeavesTheLastMatchingDrive) {
 TEST_F(BatchInterpreterTest, ForLoopOverNoMatchLeavesTheVariableUnsetAndPathsWithoutDrive) {
   installProgram('A', "ATTRIB.COM", "ATTRIB");
   writeScript('A', "FIND.BAT",
-              {"for %%c in (c d e) do if exist %%c:\\ghost\\ghost.exe set drv=%%c", "attrib %drv%:\\*.* -r"});
+              {"for %%c in (c d e) do if exist %%c:\\ghost\\ghost.exe set drv=%%c",
+               "attrib %drv%:\\*.* -r"});
   interpreter.runBatchFile("A:\\FIND.BAT");
   EXPECT_EQ(variable("DRV"), "<unset>");
   ASSERT_EQ(calls.size(), 1u);
@@ -34,8 +35,8 @@ TEST_F(BatchInterpreterTest, ForLoopOverNoMatchLeavesTheVariableUnsetAndPathsWit
 
 TEST_F(BatchInterpreterTest, GotoFindsLabelsWithoutCaseAndIgnoresTrailingText) {
   writeScript('A', "GR.BAT",
-              {"goto MENU >nul", "set skipped=1", ":menu \" Pellucor v2.0 \" [x]", "set menu=1", "goto end now",
-               "set skipped=2", ":END", "set end=1"});
+              {"goto MENU >nul", "set skipped=1", ":menu \" Pellucor v2.0 \" [x]", "set menu=1",
+               "goto end now", "set skipped=2", ":END", "set end=1"});
   interpreter.runBatchFile("A:\\GR.BAT");
   EXPECT_EQ(variable("SKIPPED"), "<unset>");
   EXPECT_EQ(variable("MENU"), "1");
@@ -52,7 +53,9 @@ TEST_F(BatchInterpreterTest, MissingLabelEndsOnlyThatBatchFile) {
 }
 
 TEST_F(BatchInterpreterTest, CallReturnsButABatchFileRunByNameDoesNot) {
-  writeScript('A', "MAIN.BAT", {"call sub.bat one two", "set after_call=%result%", "chain.bat", "set after_chain=1"});
+  writeScript(
+      'A', "MAIN.BAT",
+      {"call sub.bat one two", "set after_call=%result%", "chain.bat", "set after_chain=1"});
   writeScript('A', "SUB.BAT", {"set result=%0:%1:%2:%3"});
   writeScript('A', "CHAIN.BAT", {"set chained=1"});
   interpreter.runBatchFile("A:\\MAIN.BAT");
@@ -93,7 +96,8 @@ TEST_F(BatchInterpreterTest, StringComparisonIsExact) {
     interpreter.runBatchFile("A:\\T.BAT");
     EXPECT_EQ(variable("CHOSEN"), runs ? "yes" : "<unset>");
   }
-  writeScript('A', "CASE.BAT", {"set x=abc", "if %x%==ABC set upper=yes", "if not %x%==ABC set differs=yes"});
+  writeScript('A', "CASE.BAT",
+              {"set x=abc", "if %x%==ABC set upper=yes", "if not %x%==ABC set differs=yes"});
   interpreter.runBatchFile("A:\\CASE.BAT");
   EXPECT_EQ(variable("UPPER"), "<unset>");
   EXPECT_EQ(variable("DIFFERS"), "yes");
@@ -101,8 +105,8 @@ TEST_F(BatchInterpreterTest, StringComparisonIsExact) {
 
 TEST_F(BatchInterpreterTest, SetKeepsTheValueAsTypedAndDeletesOnEmpty) {
   writeScript('A', "T.BAT",
-              {"set DIRCMD=/O:N", "set comspec=z:\\command.com", "set spaced=a b ", "set ?=1", "set gone=x",
-               "set gone=", "set copy=%undefined%%?%"});
+              {"set DIRCMD=/O:N", "set comspec=z:\\command.com", "set spaced=a b ", "set ?=1",
+               "set gone=x", "set gone=", "set copy=%undefined%%?%"});
   interpreter.runBatchFile("A:\\T.BAT");
   EXPECT_EQ(variable("DIRCMD"), "/O:N");
   EXPECT_EQ(variable("COMSPEC"), "z:\\command.com");
@@ -140,7 +144,8 @@ TEST_F(BatchInterpreterTest, TwoGreaterThanIsNoRedirectionInCommandCom) {
   writeScript('Z', "T.BAT", {"attrib -r -s -h d:\\Ghost\\SysBak.gho >nul 2>nul"});
   interpreter.runBatchFile("Z:\\T.BAT");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-r", "-s", "-h", "d:\\Ghost\\SysBak.gho", "2"}));
+  EXPECT_EQ(calls[0].args,
+            (std::vector<std::string>{"-r", "-s", "-h", "d:\\Ghost\\SysBak.gho", "2"}));
 }
 
 TEST_F(BatchInterpreterTest, LooksInTheCurrentDirectoryThenAlongThePath) {
@@ -181,12 +186,16 @@ TEST_F(BatchInterpreterTest, NamesWithExtensionFindThatFileOnly) {
 TEST_F(BatchInterpreterTest, ProgramReceivesItsArgumentsAndTheRunningBatchFile) {
   installProgram('Z', "GHOST.EXE", "GHOST");
   machine.fs.setCurrentDrive('Z');
-  writeScript('Z', "ghost.bat", {"Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"});
+  writeScript(
+      'Z', "ghost.bat",
+      {"Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"});
   interpreter.execute("call ghost.bat >nul");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (std::vector<std::string>{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1",
-                                                      "-sure", "-rb"}));
-  EXPECT_EQ(calls[0].commandLine, "-nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb");
+  EXPECT_EQ(calls[0].args, (std::vector<std::string>{
+                               "-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1",
+                               "-sure", "-rb"}));
+  EXPECT_EQ(calls[0].commandLine,
+            "-nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb");
   EXPECT_EQ(calls[0].batchFile, "Z:\\ghost.bat");
 }
 
@@ -214,11 +223,13 @@ TEST_F(BatchInterpreterTest, BatchFileRewrittenWhileItRunsIsReadOnFromItsNewCont
     machine.writeFile('A', "W.BAT", firstLine + "set WBAT=R\r\nset ?=2\r\n");
     return host ? 2 : 255;
   });
-  writeScript('A', "GR.BAT",
-              {"A:", "call w.bat box (+white on red) @GR.BAT:menu #1,15", "if errorlevel 100 goto reboot",
-               "if \"%?%\"==\"2\" goto reboot", "set restored=1", ":reboot", "set rebooted=1"});
+  writeScript(
+      'A', "GR.BAT",
+      {"A:", "call w.bat box (+white on red) @GR.BAT:menu #1,15", "if errorlevel 100 goto reboot",
+       "if \"%?%\"==\"2\" goto reboot", "set restored=1", ":reboot", "set rebooted=1"});
   interpreter.runBatchFile("A:\\GR.BAT");
-  EXPECT_EQ(seen, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)", "@GR.BAT:menu", "#1", "15"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)", "@GR.BAT:menu",
+                                            "#1", "15"}));
   EXPECT_EQ(variable("?"), "2");
   EXPECT_EQ(variable("WBAT"), "R");
   EXPECT_EQ(variable("RESTORED"), "<unset>");
@@ -262,7 +273,9 @@ TEST_F(BatchInterpreterTest, DriveChangesAndInvalidDrives) {
 }
 
 TEST_F(BatchInterpreterTest, EchoPrintsItsTextAndDotMeansAnEmptyLine) {
-  writeScript('A', "T.BAT", {"@echo off", "echo.", "echo    indented text", "echo", "cls", "rem a remark", ":: a label"});
+  writeScript(
+      'A', "T.BAT",
+      {"@echo off", "echo.", "echo    indented text", "echo", "cls", "rem a remark", ":: a label"});
   interpreter.runBatchFile("A:\\T.BAT");
   EXPECT_NE(trace.find("[A:\\T.BAT] echo.\n    | \n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("|    indented text\n"), std::string::npos) << trace;
@@ -277,7 +290,8 @@ TEST_F(BatchInterpreterTest, CopyTakesWildcardsIntoADirectoryButNotHiddenFiles) 
   machine.writeFile('C', "ghost/secret.bin", "s");
   machine.fs.setAttributes("c:\\ghost\\secret.bin", kHidden);
   machine.fs.setAttributes("c:\\ghost", kHidden);  // a hidden directory is still read through
-  writeScript('A', "T.BAT", {"set drv=c", "copy %drv%:\\ghost\\*.* z:\\ >nul", "copy a:\\none.txt z:\\"});
+  writeScript('A', "T.BAT",
+              {"set drv=c", "copy %drv%:\\ghost\\*.* z:\\ >nul", "copy a:\\none.txt z:\\"});
   interpreter.runBatchFile("A:\\T.BAT");
   EXPECT_EQ(machine.readFile('Z', "ghost.exe"), "exe");
   EXPECT_EQ(machine.readFile('Z', "ghost.bat"), "bat");
@@ -311,10 +325,10 @@ TEST_F(BatchInterpreterTest, IfExistSeesFilesWhateverTheirAttributesButNoDirecto
   machine.fs.setAttributes("c:\\hidden.gho", kReadOnly | kHidden);
   machine.fs.setAttributes("c:\\system.gho", kReadOnly | kHidden | kSystem);
   const std::pair<const char*, bool> cases[] = {
-      {"c:\\plain.gho", true},   {"C:\\PLAIN.GHO", true},   {"c:\\hidden.gho", true},
-      {"c:\\system.gho", true},  {"c:\\none.gho", false},   {"c:\\ghost", false},
+      {"c:\\plain.gho", true},  {"C:\\PLAIN.GHO", true},   {"c:\\hidden.gho", true},
+      {"c:\\system.gho", true}, {"c:\\none.gho", false},   {"c:\\ghost", false},
       {"c:\\ghost\\nul", true}, {"c:\\nodir\\nul", false}, {"c:\\*.gho", true},
-      {"c:\\*.txt", false},      {"q:\\plain.gho", false},  {":\\plain.gho", false},
+      {"c:\\*.txt", false},     {"q:\\plain.gho", false},  {":\\plain.gho", false},
   };
   for (const auto& [path, exists] : cases) {
     SCOPED_TRACE(path);
@@ -341,11 +355,13 @@ TEST_F(BatchInterpreterTest, DeletedBatchFileEndsTheRunWithoutHarm) {
 
 TEST_F(BatchInterpreterTest, TraceShowsEachCommandAfterExpansion) {
   machine.writeFile('C', "ghost/ghost.exe", "MZ");
-  writeScript('A', "T.BAT", {"@echo off", "for %%c in (c d) do if exist %%c:\\ghost\\ghost.exe set drv=%%c",
-                             "set bak=%drv%:\\ghost\\boot.bak"});
+  writeScript('A', "T.BAT",
+              {"@echo off", "for %%c in (c d) do if exist %%c:\\ghost\\ghost.exe set drv=%%c",
+               "set bak=%drv%:\\ghost\\boot.bak"});
   interpreter.runBatchFile("A:\\T.BAT");
-  for (const char* line : {"[A:\\T.BAT] echo off\n", "[A:\\T.BAT] (for) if exist c:\\ghost\\ghost.exe set drv=c\n",
-                           "[A:\\T.BAT] (if) set drv=c\n", "[A:\\T.BAT] set bak=c:\\ghost\\boot.bak\n"}) {
+  for (const char* line :
+       {"[A:\\T.BAT] echo off\n", "[A:\\T.BAT] (for) if exist c:\\ghost\\ghost.exe set drv=c\n",
+        "[A:\\T.BAT] (if) set drv=c\n", "[A:\\T.BAT] set bak=c:\\ghost\\boot.bak\n"}) {
     EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
   }
 }

@@ -73,14 +73,17 @@ TEST(BatchLineTest, SplitsTheCommandWord) {
 TEST(BatchLineTest, SplitsBatchParametersAtDosDelimiters) {
   EXPECT_EQ(splitBatchParameters(" box (+white on red) @GR.BAT:menu #1,15"),
             (std::vector<std::string>{"box", "(+white", "on", "red)", "@GR.BAT:menu", "#1", "15"}));
-  EXPECT_EQ(splitBatchParameters("a;b=c \"d e\""), (std::vector<std::string>{"a", "b", "c", "\"d e\""}));
+  EXPECT_EQ(splitBatchParameters("a;b=c \"d e\""),
+            (std::vector<std::string>{"a", "b", "c", "\"d e\""}));
   EXPECT_TRUE(splitBatchParameters("  ").empty());
 }
 
 TEST(BatchLineTest, SplitsProgramArgumentsAtBlanksOnly) {
-  EXPECT_EQ(splitProgramArguments(" -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"),
-            (std::vector<std::string>{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1", "-sure",
-                                      "-rb"}));
+  EXPECT_EQ(
+      splitProgramArguments(
+          " -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"),
+      (std::vector<std::string>{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1",
+                                "-sure", "-rb"}));
   EXPECT_EQ(splitProgramArguments("\"a b\" c"), (std::vector<std::string>{"a b", "c"}));
 }
 
@@ -115,7 +118,8 @@ TEST(BatchLineTest, ParsesForCommands) {
   EXPECT_EQ(parsed->variable, 'c');
   EXPECT_EQ(parsed->items, (std::vector<std::string>{"c", "d", "e"}));
   EXPECT_EQ(parsed->command, "if exist %c:\\ghost\\ghost.exe set drv=%c");
-  for (const char* bad : {" c in (a) do x", " %c (a) do x", " %c in a do x", " %c in (a) x", " %c in (a) do "}) {
+  for (const char* bad :
+       {" c in (a) do x", " %c (a) do x", " %c in a do x", " %c in (a) x", " %c in (a) do "}) {
     EXPECT_FALSE(parseForCommand(bad)) << bad;
   }
 }

@@ -22,15 +22,17 @@ class BootScriptsTest : public testing::BatchFixture {
     if (!stdfs::exists(scripts / "RUNGHOST.BAT")) GTEST_SKIP() << "no boot scripts at " << scripts;
     for (const auto& entry : stdfs::directory_iterator(scripts)) {
       std::ifstream in(entry.path(), std::ios::binary);
-      machine.writeFile('A', entry.path().filename().string(),
-                        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+      machine.writeFile(
+          'A', entry.path().filename().string(),
+          std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
-    for (const char* name : {"COMMAND.COM", "ATTRIB.COM", "RESTART.COM", "XMSMAN.EXE", "SMARTDRV.EXE", "XMSDSK.EXE",
-                             "HDPMI32.EXE", "NDOS.EXE", "TW.EXE", "CTMOUSE.EXE", "MOVE.EXE", "DELTREE.EXE",
-                             "WBAT.COM"}) {
+    for (const char* name : {"COMMAND.COM", "ATTRIB.COM", "RESTART.COM", "XMSMAN.EXE",
+                             "SMARTDRV.EXE", "XMSDSK.EXE", "HDPMI32.EXE", "NDOS.EXE", "TW.EXE",
+                             "CTMOUSE.EXE", "MOVE.EXE", "DELTREE.EXE", "WBAT.COM"}) {
       machine.writeFile('A', name, "MZ");
     }
-    for (const char* name : {"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "CTMOUSE", "XMSMAN", "ATTRIB"}) {
+    for (const char* name :
+         {"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "CTMOUSE", "XMSMAN", "ATTRIB"}) {
       recordCalls(name);
     }
     interpreter.registerProgram("MOVE", [this](ProgramContext& context) {
@@ -49,7 +51,9 @@ class BootScriptsTest : public testing::BatchFixture {
     interpreter.registerProgram("WBAT", [this](ProgramContext& context) {
       calls.push_back({"WBAT", context.args, context.commandLine, context.batchFile});
       const std::string text = machine.readFile('A', "W.BAT");
-      machine.writeFile('A', "W.BAT", text.substr(0, text.find('\n') + 1) + "set WBAT=R\r\nset ?=" + menuChoice + "\r\n");
+      machine.writeFile(
+          'A', "W.BAT",
+          text.substr(0, text.find('\n') + 1) + "set WBAT=R\r\nset ?=" + menuChoice + "\r\n");
       return 0;
     });
     interpreter.registerProgram("RESTART", [this](ProgramContext& context) -> int {
@@ -72,8 +76,8 @@ class BootScriptsTest : public testing::BatchFixture {
       ADD_FAILURE() << "the scripts ended without a restart";
     } catch (const MachineRestart&) {
     }
-    for (const char* problem : {"Bad command", "Syntax error", "Label not found", "not simulated", "missing",
-                                "Invalid drive"}) {
+    for (const char* problem : {"Bad command", "Syntax error", "Label not found", "not simulated",
+                                "missing", "Invalid drive"}) {
       EXPECT_EQ(trace.find(problem), std::string::npos) << problem << "\n" << trace;
     }
   }
@@ -84,11 +88,13 @@ class BootScriptsTest : public testing::BatchFixture {
 TEST_F(BootScriptsTest, OneTimePathCleansUpThenRunsGhostBatFromZ) {
   machine.writeFile('C', "ghost/boot.bak", "bak");
   start();
-  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
-                                                   "MOVE", "ATTRIB", "DELTREE", "ATTRIB", "GHOST", "RESTART"}));
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW",
+                                                   "ATTRIB", "XMSMAN", "MOVE", "ATTRIB", "DELTREE",
+                                                   "ATTRIB", "GHOST", "RESTART"}));
   EXPECT_EQ(variable("DRV"), "c");
   EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
-  for (const char* gone : {"Avldr.bin", "Avlgo.sys", "ghost.img", "ghost"}) EXPECT_FALSE(machine.hostExists('C', gone));
+  for (const char* gone : {"Avldr.bin", "Avlgo.sys", "ghost.img", "ghost"})
+    EXPECT_FALSE(machine.hostExists('C', gone));
   EXPECT_TRUE(machine.hostExists('Z', "ghost.bat"));
   EXPECT_EQ(calls[11].batchFile, "Z:\\ghost.bat");
 }
@@ -97,8 +103,9 @@ TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
   machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
   machine.writeFile('C', "ghost/boot.bak", "bak");
   start();
-  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "MOVE",
-                                                   "ATTRIB", "XMSMAN", "GHOST", "RESTART"}));
+  EXPECT_EQ(callNames(),
+            (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
+                                      "MOVE", "ATTRIB", "XMSMAN", "GHOST", "RESTART"}));
   EXPECT_EQ(calls[9].args, (std::vector<std::string>{"-dump"}));
   EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
   EXPECT_FALSE(machine.hostExists('C', "ghost/ghost.bat"));
@@ -109,9 +116,11 @@ TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
 TEST_F(BootScriptsTest, RestoreMenuRunsRestoreBatForButtonOne) {
   machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
   start();
-  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
-                                                   "ATTRIB", "CTMOUSE", "WBAT", "GHOST", "RESTART"}));
-  EXPECT_EQ(calls[9].args, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)", "@GR.BAT:menu", "#1", "15"}));
+  EXPECT_EQ(callNames(),
+            (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
+                                      "XMSMAN", "ATTRIB", "CTMOUSE", "WBAT", "GHOST", "RESTART"}));
+  EXPECT_EQ(calls[9].args, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)",
+                                                     "@GR.BAT:menu", "#1", "15"}));
   EXPECT_EQ(calls[10].args, (std::vector<std::string>{"-load"}));
   EXPECT_EQ(calls[10].batchFile, "Z:\\Restore.bat");
 }
@@ -120,8 +129,9 @@ TEST_F(BootScriptsTest, RestoreMenuRestartsForButtonTwo) {
   machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
   menuChoice = "2";
   start();
-  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB", "XMSMAN",
-                                                   "ATTRIB", "CTMOUSE", "WBAT", "RESTART"}));
+  EXPECT_EQ(callNames(),
+            (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
+                                      "XMSMAN", "ATTRIB", "CTMOUSE", "WBAT", "RESTART"}));
 }
 
 }  // namespace

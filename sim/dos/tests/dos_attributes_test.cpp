@@ -1,9 +1,8 @@
 #include "dos_attributes.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -115,10 +114,11 @@ TEST_F(HostAttributesTest, DirectoriesTakeHiddenButNeverBecomeReadOnly) {
 // Optional: the same file read by Wine itself. Set PELLUCOR_DOS_WINE_CHECK=1
 // (a fresh prefix takes about 20 seconds to make).
 TEST_F(HostAttributesTest, WineReadsWhatWeWrite) {
-  if (!std::getenv("PELLUCOR_DOS_WINE_CHECK")) GTEST_SKIP() << "set PELLUCOR_DOS_WINE_CHECK=1 to ask Wine";
+  if (!std::getenv("PELLUCOR_DOS_WINE_CHECK"))
+    GTEST_SKIP() << "set PELLUCOR_DOS_WINE_CHECK=1 to ask Wine";
   ASSERT_TRUE(writeHostAttributes(file, kReadOnly | kHidden | kSystem));
-  const std::string command = "WINEPREFIX=" + machine.root() + "/wineprefix WINEDEBUG=-all wine attrib 'Z:" +
-                              file + "' 2>/dev/null";
+  const std::string command = "WINEPREFIX=" + machine.root() +
+                              "/wineprefix WINEDEBUG=-all wine attrib 'Z:" + file + "' 2>/dev/null";
   std::string listing;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[256];

@@ -52,8 +52,11 @@ TEST(DosPathTest, DotDotStopsAtTheRoot) {
 }
 
 TEST(DosPathTest, SplitsDirectoryAndName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"C:\\GHOST\\*.*", "C:\\GHOST\\"}, {"C:*.*", "C:"}, {"*.*", ""}, {"z:\\", "z:\\"}, {"a\\b", "a\\"}};
+  const std::pair<const char*, const char*> cases[] = {{"C:\\GHOST\\*.*", "C:\\GHOST\\"},
+                                                       {"C:*.*", "C:"},
+                                                       {"*.*", ""},
+                                                       {"z:\\", "z:\\"},
+                                                       {"a\\b", "a\\"}};
   for (const auto& [text, directory] : cases) {
     SCOPED_TRACE(text);
     EXPECT_EQ(directoryPart(text), directory);
@@ -85,8 +88,16 @@ TEST(DosPathTest, MatchesWildcardsAsDos7Does) {
       {"restore.bat", "Restore.bat", true},
       {"restore.bat", "restore.bak", false},
       // Second bytes of double-byte characters are not folded: 0x81 'a' and 0x81 'A' differ.
-      {"\x81" "a.txt", "\x81" "A.TXT", false},
-      {"\x81" "a.txt", "\x81" "a.TXT", true},
+      {"\x81"
+       "a.txt",
+       "\x81"
+       "A.TXT",
+       false},
+      {"\x81"
+       "a.txt",
+       "\x81"
+       "a.TXT",
+       true},
   };
   for (const WildcardCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " vs " + c.name);
@@ -95,7 +106,8 @@ TEST(DosPathTest, MatchesWildcardsAsDos7Does) {
 }
 
 TEST(DosPathTest, KnowsTheNulDeviceInEveryForm) {
-  for (const char* nul : {"nul", "NUL", "nul:", "c:\\nul", "c:\\x\\NUL.TXT"}) EXPECT_TRUE(isNulDevice(nul)) << nul;
+  for (const char* nul : {"nul", "NUL", "nul:", "c:\\nul", "c:\\x\\NUL.TXT"})
+    EXPECT_TRUE(isNulDevice(nul)) << nul;
   for (const char* other : {"null", "c:\\nulx", "con"}) EXPECT_FALSE(isNulDevice(other)) << other;
   EXPECT_TRUE(isDeviceName("CON"));
   EXPECT_FALSE(isDeviceName("CONFIG.SYS"));

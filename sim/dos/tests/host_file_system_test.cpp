@@ -1,8 +1,7 @@
 #include "host_file_system.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "scratch_machine.h"
 
@@ -73,8 +72,8 @@ TEST_F(HostFileSystemTest, GlobsFilesInNameOrderAndLeavesDirectoriesOutWhenAsked
   fs().setAttributes("C:\\hidden.sys", kHidden | kSystem);
   EXPECT_EQ(fs().glob("c:\\*.*", false),
             (std::vector<std::string>{"c:\\Avldr.bin", "c:\\boot.ini", "c:\\hidden.sys"}));
-  EXPECT_EQ(fs().glob("c:\\*.*", true),
-            (std::vector<std::string>{"c:\\Avldr.bin", "c:\\boot.ini", "c:\\Ghost", "c:\\hidden.sys"}));
+  EXPECT_EQ(fs().glob("c:\\*.*", true), (std::vector<std::string>{"c:\\Avldr.bin", "c:\\boot.ini",
+                                                                  "c:\\Ghost", "c:\\hidden.sys"}));
   EXPECT_EQ(fs().glob("C:\\GHOST\\*.*", false),
             (std::vector<std::string>{"C:\\GHOST\\ghost.exe", "C:\\GHOST\\Restore.bat"}));
   EXPECT_EQ(fs().glob("c:\\*.BIN", false), (std::vector<std::string>{"c:\\Avldr.bin"}));
@@ -84,7 +83,7 @@ TEST_F(HostFileSystemTest, GlobsFilesInNameOrderAndLeavesDirectoriesOutWhenAsked
 }
 
 TEST_F(HostFileSystemTest, ShowsHostUtf8NamesInCodePage936) {
-  machine.writeFile('C', "备份/说明.txt", "x");  // as Wine writes them
+  machine.writeFile('C', "备份/说明.txt", "x");   // as Wine writes them
   const std::string backup = "\xb1\xb8\xb7\xdd";  // 备份 in code page 936
   EXPECT_EQ(fs().resolve("C:\\" + backup + "\\*.*").has_value(), true);
   EXPECT_EQ(fs().glob("C:\\" + backup + "\\*.TXT", false),
@@ -141,7 +140,8 @@ TEST_F(HostFileSystemTest, MovesReplacingTheTargetAndKeepingAttributes) {
   EXPECT_FALSE(machine.hostExists('C', "Ghost/boot.bak"));
   EXPECT_EQ(fs().attributes("c:\\boot.ini"), kArchive | kHidden);
 
-  EXPECT_EQ(fs().moveFile("c:\\avldr.bin", "z:\\"), DosError::kNone);  // into a directory, across drives
+  EXPECT_EQ(fs().moveFile("c:\\avldr.bin", "z:\\"),
+            DosError::kNone);  // into a directory, across drives
   EXPECT_EQ(machine.readFile('Z', "Avldr.bin"), "ldr");
 
   machine.writeFile('C', "x.txt", "x");

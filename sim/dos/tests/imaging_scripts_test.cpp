@@ -15,7 +15,8 @@ const char kRestoreScript[] =
 
 const char kBackupOverExistingImage[] =
     "@echo off\r\n\r\n"
-    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho "
+    "set gfile=%%f\r\n\r\n"
     "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
     "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
     "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
@@ -23,7 +24,8 @@ const char kBackupOverExistingImage[] =
 const char kBackupToNewImage[] =
     "@echo off\r\n\r\n"
     "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
-    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
+    "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\Ghost\\SysBak.gho "
+    "set gfile=%%f\r\n\r\n"
     "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
 
 using Args = std::vector<std::string>;
@@ -62,7 +64,8 @@ TEST(ImagingScriptTextTest, TextsHaveTheSizesOfTheWorkedExamples) {
 TEST_F(ImagingScriptsTest, RestoreRunsGhostOnceWithTheLoadLine) {
   runOneTimeScript(kRestoreScript);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args, (Args{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1", "-sure", "-rb"}));
+  EXPECT_EQ(calls[0].args, (Args{"-nousb", "-clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1",
+                                 "-sure", "-rb"}));
 }
 
 TEST_F(ImagingScriptsTest, RestoreMenuFindsRestoreBatOnZThroughThePath) {
@@ -79,8 +82,8 @@ TEST_F(ImagingScriptsTest, BackupOverAPlainExistingImageFindsUnlocksDumpsAndLock
   ASSERT_EQ(callNames(), (std::vector<std::string>{"ATTRIB", "GHOST", "ATTRIB"}));
   // COMMAND.COM passes the "2" of "2>nul" on to ATTRIB.
   EXPECT_EQ(calls[0].args, (Args{"-r", "-s", "-h", "d:\\Ghost\\SysBak.gho", "2"}));
-  EXPECT_EQ(calls[1].args, (Args{"-nousb", "-clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho", "-z9", "-sure",
-                                 "-fro"}));
+  EXPECT_EQ(calls[1].args, (Args{"-nousb", "-clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho",
+                                 "-z9", "-sure", "-fro"}));
   EXPECT_EQ(calls[2].args, (Args{"+r", "+h", "d:\\Ghost\\SysBak.gho", "2"}));
 }
 

@@ -35,7 +35,8 @@ std::string ScratchMachine::hostPath(char letter, const std::string& relative) c
   return root_ + "/" + std::string(1, letter) + (relative.empty() ? "" : "/" + relative);
 }
 
-void ScratchMachine::writeFile(char letter, const std::string& relative, const std::string& content) const {
+void ScratchMachine::writeFile(char letter, const std::string& relative,
+                               const std::string& content) const {
   const stdfs::path path = hostPath(letter, relative);
   stdfs::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
