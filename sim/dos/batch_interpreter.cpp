@@ -11,6 +11,7 @@
 #include "builtin_file_commands.h"
 #include "cp936.h"
 #include "dos_path.h"
+#include "program_search.h"
 
 namespace sim {
 namespace {
@@ -20,37 +21,6 @@ bool namesAre(const std::string& upperName, std::initializer_list<const char*> n
     if (upperName == name) return true;
   }
   return false;
-}
-
-std::string joinPath(const std::string& directory, const std::string& name) {
-  if (directory.empty() || directory.back() == '\\' || directory.back() == ':')
-    return directory + name;
-  return directory + "\\" + name;
-}
-
-bool allDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
-
-// %c in a FOR command replaced by the current item.
-std::string substituteForVariable(const std::string& command, char variable,
-                                  const std::string& value) {
-  std::string result;
-  for (std::size_t i = 0; i < command.size();) {
-    const std::size_t length = cp936::charLength(command, i);
-    if (length == 1 && command[i] == '%' && i + 1 < command.size() && command[i + 1] == variable) {
-      result += value;
-      i += 2;
-    } else {
-      result += command.substr(i, length);
-      i += length;
-    }
-  }
-  return result;
 }
 
 // Text written to a file gets DOS line ends.
@@ -258,7 +228,9 @@ bool BatchInterpreter::runBuiltIn(const std::string& name, const std::string& re
 
 void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::string& rest,
                                          const Output& output, bool isCall) {
-  const std::optional<ProgramFile> file = findProgram(name);
+  const auto path = env_.find("PATH");
+  const std::optional<ProgramFile> file =
+      findProgramFile(fs_, path == env_.end() ? std::string() : path->second, name);
   if (!file) {
     note(TraceEvent::Kind::kBadCommand, name);
     return;
@@ -291,46 +263,6 @@ void BatchInterpreter::runProgramOrBatch(const std::string& name, const std::str
   note(TraceEvent::Kind::kProgram, file->path + " exit code " + std::to_string(errorLevel_));
 }
 
-std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findProgram(
-    const std::string& name) const {
-  const std::string file = namePart(name);
-  if (file.empty() || hasWildcards(file)) return std::nullopt;
-  const std::string directory = directoryPart(name);
-  if (!directory.empty()) return findInDirectory(directory, file);
-  if (std::optional<ProgramFile> found = findInDirectory("", file)) return found;
-  const auto path = env_.find("PATH");
-  if (path == env_.end()) return std::nullopt;
-  std::string entries = path->second;
-  std::size_t start = 0;
-  while (start <= entries.size()) {
-    const std::size_t end = std::min(entries.find(';', start), entries.size());
-    const std::string entry = trim(entries.substr(start, end - start));
-    if (!entry.empty()) {
-      if (std::optional<ProgramFile> found = findInDirectory(entry, file)) return found;
-    }
-    start = end + 1;
-  }
-  return std::nullopt;
-}
-
-std::optional<BatchInterpreter::ProgramFile> BatchInterpreter::findInDirectory(
-    const std::string& directory, const std::string& name) const {
-  std::vector<std::string> candidates;
-  if (name.find('.') != std::string::npos) {
-    if (!namesAre(extensionUpper(name), {"COM", "EXE", "BAT"})) return std::nullopt;
-    candidates.push_back(name);
-  } else {
-    for (const char* extension : {".COM", ".EXE", ".BAT"}) candidates.push_back(name + extension);
-  }
-  for (const std::string& candidate : candidates) {
-    const std::string path = joinPath(directory, candidate);
-    if (!fs_.exists(path) || fs_.isDirectory(path)) continue;
-    const std::optional<std::string> absolute = fs_.absolutePath(path);
-    if (absolute) return ProgramFile{*absolute, extensionUpper(namePart(*absolute))};
-  }
-  return std::nullopt;
-}
-
 void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::string> parameters,
                                   bool isCall) {
   Frame frame{file.path, std::move(parameters), 0};
@@ -349,58 +281,6 @@ void BatchInterpreter::startBatch(const ProgramFile& file, std::vector<std::stri
   frames_.push_back(std::move(frame));
   runFramesAbove(frames_.size() - 1);
   controlTransferred_ = transferred;
-}
-
-void BatchInterpreter::echoCommand(const std::string& name, const std::string& rest,
-                                   std::string& printed) {
-  if (cp936::toUpper(name) != "ECHO") {
-    printed += name.substr(5) + rest + "\n";  // "echo." and its kin
-    return;
-  }
-  const std::string text = cp936::toUpper(trim(rest));
-  if (text.empty()) {
-    printed += echoOn_ ? "ECHO is on\n" : "ECHO is off\n";
-  } else if (text == "OFF") {
-    echoOn_ = false;
-  } else if (text == "ON") {
-    echoOn_ = true;
-  } else {
-    printed += rest.substr(1) + "\n";  // the one delimiter after ECHO is not printed
-  }
-}
-
-void BatchInterpreter::setCommand(const std::string& rest, std::string& printed) {
-  const std::string text = trimLeft(rest);
-  if (trim(text).empty()) {
-    for (const auto& [name, value] : env_) printed += name + "=" + value + "\n";
-    return;
-  }
-  const std::size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0) {
-    printed += "Syntax error\n";
-    return;
-  }
-  const std::string name = cp936::toUpper(text.substr(0, equals));
-  const std::string value = text.substr(equals + 1);
-  if (value.empty()) {
-    env_.erase(name);
-  } else {
-    env_[name] = value;
-  }
-}
-
-void BatchInterpreter::pathCommand(const std::string& rest, std::string& printed) {
-  std::string text = trimLeft(rest);
-  if (!text.empty() && text[0] == '=') text = text.substr(1);
-  text = trim(text);
-  if (text.empty()) {
-    const auto path = env_.find("PATH");
-    printed += path == env_.end() ? std::string("No Path\n") : "PATH=" + path->second + "\n";
-  } else if (text == ";") {
-    env_.erase("PATH");
-  } else {
-    env_["PATH"] = text;
-  }
 }
 
 void BatchInterpreter::gotoCommand(const std::string& rest, std::string& printed) {
@@ -429,89 +309,6 @@ void BatchInterpreter::gotoCommand(const std::string& rest, std::string& printed
   }
   printed += "Label not found\n";
   frames_.pop_back();
-}
-
-void BatchInterpreter::ifCommand(const std::string& rest, const Output& output,
-                                 std::string& printed) {
-  std::string text = rest;
-  std::string lookahead = text;
-  std::string word = cp936::toUpper(takeWord(lookahead));
-  bool negate = false;
-  if (word == "NOT") {
-    negate = true;
-    text = lookahead;
-    word = cp936::toUpper(takeWord(lookahead));
-  }
-  bool condition = false;
-  if (word == "EXIST") {
-    text = lookahead;
-    const std::string path = takeWord(text);
-    if (path.empty()) {
-      printed += "Syntax error\n";
-      return;
-    }
-    condition = ifExist(fs_, path);
-  } else if (word == "ERRORLEVEL") {
-    text = lookahead;
-    const std::string number = takeWord(text);
-    if (!allDigits(number)) {
-      printed += "Syntax error\n";
-      return;
-    }
-    condition = errorLevel_ >= std::stoi(number);
-  } else {
-    const std::string comparison = trimLeft(text);
-    const std::size_t equals = comparison.find("==");
-    if (equals == std::string::npos) {
-      printed += "Syntax error\n";
-      return;
-    }
-    const std::string left = trim(comparison.substr(0, equals));
-    text = comparison.substr(equals + 2);
-    const std::string right = takeWord(text);
-    condition = left == right;  // DOS compares exactly, case included
-  }
-  const std::string command = trimLeft(text);
-  if (command.empty()) {
-    printed += "Syntax error\n";
-    return;
-  }
-  if (condition == negate) return;
-  note(TraceEvent::Kind::kCommand, "(if) " + trim(command));
-  dispatch(command, output, false);
-}
-
-void BatchInterpreter::forCommand(const std::string& rest, const Output& output,
-                                  std::string& printed) {
-  const std::optional<ForCommand> parsed = parseForCommand(rest);
-  if (!parsed) {
-    printed += "Syntax error\n";
-    return;
-  }
-  if (cp936::toUpper(splitCommandWord(parsed->command).name) == "FOR") {
-    printed += "FOR cannot be nested\n";
-    return;
-  }
-  const std::size_t depth = frames_.size();
-  for (const std::string& item : parsed->items) {
-    const std::vector<std::string> values = hasWildcards(namePart(item))
-                                                ? findNormalFiles(fs_, item, false)
-                                                : std::vector<std::string>{item};
-    for (const std::string& value : values) {
-      const std::string command = substituteForVariable(parsed->command, parsed->variable, value);
-      note(TraceEvent::Kind::kCommand, "(for) " + trim(command));
-      dispatch(command, output, false);
-      if (controlTransferred_ || frames_.size() != depth) return;
-    }
-  }
-}
-
-void BatchInterpreter::changeDrive(char letter, std::string& printed) {
-  if (!fs_.driveRoot(letter)) {
-    printed += "Invalid drive specification\n";
-    return;
-  }
-  fs_.setCurrentDrive(letter);
 }
 
 void BatchInterpreter::emit(const std::string& printed, const Output& output) {

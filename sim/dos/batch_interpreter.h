@@ -17,6 +17,7 @@
 
 #include "batch_trace.h"
 #include "dos.h"
+#include "program_search.h"
 
 namespace sim {
 
@@ -62,10 +63,6 @@ class BatchInterpreter {
     std::optional<std::string> target;  // a file or "NUL"; none for the screen
     bool append = false;
   };
-  struct ProgramFile {
-    std::string path;       // absolute DOS path
-    std::string extension;  // "COM", "EXE", "BAT"
-  };
 
   void runFramesAbove(std::size_t depth);
   std::optional<std::string> readNextLine(Frame& frame);
@@ -76,9 +73,6 @@ class BatchInterpreter {
                   std::string& printed);
   void runProgramOrBatch(const std::string& name, const std::string& rest, const Output& output,
                          bool isCall);
-  std::optional<ProgramFile> findProgram(const std::string& name) const;
-  std::optional<ProgramFile> findInDirectory(const std::string& directory,
-                                             const std::string& name) const;
   void startBatch(const ProgramFile& file, std::vector<std::string> parameters, bool isCall);
 
   void echoCommand(const std::string& name, const std::string& rest, std::string& printed);
