@@ -1,0 +1,169 @@
+// Edge cases of the start-up scripts on whole machines: which drive they
+// take for the system drive, the attributes they leave, the order of the
+// one-time path, DOS drive letters and the imaging tool's partition numbers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "dos/dos.h"
+#include "scenarios.h"
+#include "staging_by_hand.h"
+
+namespace fs = std::filesystem;
+
+namespace sim::testing {
+namespace {
+
+constexpr unsigned kRHS = kReadOnly | kHidden | kSystem;
+
+class BootTimeEdges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TestPayloads::instance().available()) GTEST_SKIP() << TestPayloads::instance().whyMissing();
+  }
+};
+
+size_t firstLineWith(const Trace& trace, const std::string& text) {
+  for (size_t i = 0; i < trace.lines().size(); ++i) {
+    if (trace.lines()[i].text.find(text) != std::string::npos) return i;
+  }
+  return std::string::npos;
+}
+
+TEST_F(BootTimeEdges, TwoDrivesWithGhostExeTheLaterLetterWins) {
+  MachineFixture machine("FF");
+  HandStaging(machine).stageBackup();
+  machine.makeDirectory(2, "\\ghost");
+  machine.write(2, "\\ghost\\ghost.exe", machine.read(1, "\\ghost\\ghost.exe"));
+  const DiskSnapshot systemBefore = machine.snapshot(1);
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kCommand, "copy d:\\ghost\\*.* z:\\"));
+  // D: has no restore.bat: the one-time path cleans D: up, C: is untouched.
+  EXPECT_FALSE(machine.exists(2, "\\ghost"));
+  EXPECT_EQ(machine.snapshot(1), systemBefore);
+}
+
+struct LetterCase {
+  const char* name;
+  int fatPartitionsAfter;  // partitions 2.. that DOS letters before the driver runs
+  const char* dosSees;     // the driver's report for partition 1
+};
+
+class SystemDriveLetter : public BootTimeEdges, public ::testing::WithParamInterface<LetterCase> {};
+
+TEST_P(SystemDriveLetter, BeyondWIsNotFoundAndTheMachineLoops) {
+  MachineFixture machine("N" + std::string(static_cast<size_t>(GetParam().fatPartitionsAfter), 'F'));
+  HandStaging(machine).stageBackup();
+  const DiskSnapshot before = machine.snapshot(1);
+
+  const RunResult result = machine.boot(true, 3);
+  SCOPED_TRACE(traceText(machine.trace));
+  EXPECT_EQ(result.outcome, RunOutcome::kBootLoop);
+  EXPECT_EQ(result.starts.size(), 3u);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, GetParam().dosSees));
+  EXPECT_EQ(machine.snapshot(1), before);  // nothing on the system drive changes
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XYOrNone, SystemDriveLetter,
+    ::testing::Values(LetterCase{"X", 21, "X: partition 1 (NTFS)"}, LetterCase{"Y", 22, "Y: partition 1 (NTFS)"},
+                      LetterCase{"NoLetterLeft", 23, "no free letter for partition 1"}),
+    [](const ::testing::TestParamInfo<LetterCase>& info) { return info.param.name; });
+
+struct RootAttributeCase {
+  const char* name;
+  const char* layout;
+  bool restoreMenu;   // else a pending backup
+  unsigned rootFiles;  // what every root file carries afterwards
+};
+
+class RootAttributes : public BootTimeEdges, public ::testing::WithParamInterface<RootAttributeCase> {};
+
+TEST_P(RootAttributes, EveryRootFileTheSameDirectoriesKeepTheirs) {
+  const RootAttributeCase& row = GetParam();
+  MachineFixture machine(row.layout);
+  if (row.restoreMenu) {
+    HandStaging(machine).addRestoreMenu();
+    machine.user.addBootChoice(2);
+    machine.user.addMenuAnswer("esc");
+  } else {
+    HandStaging(machine).stageBackup();
+  }
+  machine.write(1, "\\PLAIN.TXT", "none\r\n", 0);
+  machine.write(1, "\\READONLY.TXT", "r\r\n", kReadOnly);
+  machine.makeDirectory(1, "\\HIDDENDIR", kHidden | kSystem);
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  for (const auto& entry : fs::directory_iterator(machine.partitionDir(1))) {
+    if (entry.is_directory()) continue;
+    EXPECT_EQ(machine.attributes(1, "\\" + entry.path().filename().string()), row.rootFiles) << entry.path();
+  }
+  EXPECT_EQ(machine.attributes(1, "\\WINDOWS"), 0u);
+  EXPECT_EQ(machine.attributes(1, "\\HIDDENDIR"), kHidden | kSystem);
+  EXPECT_EQ(machine.attributes(1, "\\ghost"), unsigned{kHidden});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByPathAndFileSystem, RootAttributes,
+    ::testing::Values(RootAttributeCase{"Fat32PendingBackup", "FF", false, kRHS},
+                      RootAttributeCase{"Fat32RestoreMenu", "FF", true, kRHS},
+                      RootAttributeCase{"NtfsPendingBackup", "NF", false, kRHS},
+                      // The driver is unloaded before "attrib +r +s +h": on an
+                      // NTFS system drive the restore menu leaves every root
+                      // file, boot.ini included, with none of the three.
+                      RootAttributeCase{"NtfsRestoreMenu", "NF", true, 0u}),
+    [](const ::testing::TestParamInfo<RootAttributeCase>& info) { return info.param.name; });
+
+TEST_F(BootTimeEdges, OneTimePathDeletesGhostBeforeTheCopiesOnZRun) {
+  MachineFixture machine("FF");
+  imagePartition1(machine);
+  const DiskSnapshot imaged = machine.snapshot(1);
+  HandStaging(machine).stageRestore();
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  const size_t deleted = firstLineWith(machine.trace, "deltree /y c:\\ghost");
+  const size_t ran = firstLineWith(machine.trace, "[Z:\\ghost.bat]");
+  ASSERT_NE(deleted, std::string::npos);
+  ASSERT_NE(ran, std::string::npos);
+  EXPECT_LT(deleted, ran);
+  EXPECT_EQ(machine.snapshot(1), imaged);  // the copy on Z: restored the partition
+}
+
+TEST_F(BootTimeEdges, DosLettersFatAtStartNtfsFromTheDriverUntilItIsUnloaded) {
+  MachineFixture machine("FNcF");  // C: FAT32, D: NTFS, E: CD-ROM, F: FAT32 under Windows
+  HandStaging(machine, "F:\\img\\sys.gho").stageBackup();
+  machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage,
+                                     "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32)"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "NDOS: file-system driver loaded; E: partition 2 (NTFS)"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: file-system driver unloaded; E: lose their letters"));
+}
+
+// The Windows side numbers every letter from D: on, a CD-ROM included, while
+// the imaging tool counts the partitions of the disk: an image on the drive
+// after a CD-ROM names a partition the disk does not have.
+TEST_F(BootTimeEdges, ImageDriveAfterACdromNamesAPartitionTheDiskLacks) {
+  MachineFixture machine("FFcF");
+  machine.makeDirectory(3, "\\backup");
+  HandStaging staging(machine, "F:\\backup\\xp.gho");
+  ASSERT_EQ(staging.partitionNo(), 4);
+  staging.stageBackup();
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Ghost error: Invalid destination partition 1:4"));
+  EXPECT_FALSE(machine.exists(3, "\\backup\\xp.gho"));
+}
+
+}  // namespace
+}  // namespace sim::testing

@@ -1,0 +1,197 @@
+// The imaging tool's stand-in: its command lines, its image file, and what
+// it does with partitions on a machine.
+#include <gtest/gtest.h>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "dos/dos_attributes.h"
+#include "dos/host_file_system.h"
+#include "machine/disk_snapshot.h"
+#include "machine/dos_machine.h"
+#include "machine/host_files.h"
+#include "machine/temp_dir.h"
+#include "machine_fixture.h"
+#include "programs/ghost.h"
+#include "programs/ghost_command_line.h"
+#include "programs/ghost_image.h"
+
+namespace fs = std::filesystem;
+
+namespace sim::testing {
+namespace {
+
+constexpr unsigned kRHS = kReadOnly | kHidden | kSystem;
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> result;
+  std::istringstream in(line);
+  std::string word;
+  while (in >> word) result.push_back(word);
+  return result;
+}
+
+TEST(GhostCommandLine, TheLinesTheScriptsHold) {
+  std::string error;
+  auto dump = parseGhostCommandLine(
+      words("-nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro"), error);
+  ASSERT_TRUE(dump) << error;
+  EXPECT_EQ(dump->mode, GhostCommand::Mode::kPartitionDump);
+  EXPECT_EQ(dump->source.partition, 1);
+  EXPECT_EQ(dump->destination.partition, 2);
+  EXPECT_EQ(dump->destination.file, "\\Ghost\\SysBak.gho");
+  EXPECT_EQ(dump->compression, 9);
+  EXPECT_TRUE(dump->sure && dump->forceBadClusters && dump->noUsb);
+  EXPECT_FALSE(dump->rebootAfter);
+
+  auto load = parseGhostCommandLine(words("-nousb -clone,mode=pload,src=1:24\\backup\\xp.gho:1,dst=1:1 -sure -rb"), error);
+  ASSERT_TRUE(load) << error;
+  EXPECT_EQ(load->mode, GhostCommand::Mode::kPartitionLoad);
+  EXPECT_EQ(load->source.partition, 24);
+  EXPECT_EQ(load->source.file, "\\backup\\xp.gho");
+  EXPECT_EQ(load->source.imagePartition, 1);
+  EXPECT_EQ(load->destination.partition, 1);
+  EXPECT_TRUE(load->rebootAfter);
+}
+
+TEST(GhostCommandLine, RejectedLines) {
+  for (const char* line : {"-clone,mode=pdump,src=1:1", "-clone,mode=copy,src=1,dst=2", "-clone,mode=pload,src=x:2,dst=1:1",
+                           "-clone,mode=pdump,src=1:1,dst=1:2\\a.gho -bogus", "-sure", ""}) {
+    SCOPED_TRACE(line);
+    std::string error;
+    EXPECT_FALSE(parseGhostCommandLine(words(line), error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+class GhostImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(fs::path(source.path()) / "ghost" / "empty");
+    put("boot.ini", "[boot loader]\r\n", kRHS);
+    put("ghost/ghost.exe", std::string(70000, '\x5A'), 0);
+    put("ghost/Restore.bat", "@echo off\r\n", kReadOnly);
+    put("zero.len", "", kHidden);
+    put("中文.txt", "utf-8 host name\r\n", kSystem);
+    writeHostAttributes((fs::path(source.path()) / "ghost").string(), kHidden);
+  }
+  void put(const std::string& name, const std::string& bytes, unsigned attrs) const {
+    const std::string host = (fs::path(source.path()) / name).string();
+    writeWholeFile(host, bytes);
+    writeHostAttributes(host, attrs);
+  }
+  std::string image() const { return (fs::path(images.path()) / "SysBak.gho").string(); }
+
+  TempDir source{"pellucor-sim-src"};
+  TempDir target{"pellucor-sim-dst"};
+  TempDir images{"pellucor-sim-img"};
+};
+
+TEST_F(GhostImage, RoundTripKeepsEveryFileAndItsAttributes) {
+  for (int level : {0, 9}) {
+    SCOPED_TRACE(level);
+    writeWholeFile((fs::path(target.path()) / "stale.txt").string(), "removed by the load");
+    const DumpSummary dumped = dumpPartitionImage(source.path(), image(), level);
+    EXPECT_EQ(dumped.files, 5u);
+    loadPartitionImage(image(), target.path());
+    EXPECT_EQ(takeSnapshot(target.path()), takeSnapshot(source.path()));
+  }
+}
+
+TEST_F(GhostImage, NotAnImageLeavesThePartitionAlone) {
+  writeWholeFile((fs::path(target.path()) / "kept.txt").string(), "kept");
+  const DiskSnapshot before = takeSnapshot(target.path());
+  writeWholeFile(image(), std::string(1000, '\0'));
+  EXPECT_THROW(loadPartitionImage(image(), target.path()), ImageError);
+  dumpPartitionImage(source.path(), image(), 9);
+  const std::string whole = readWholeFile(image());
+  writeWholeFile(image(), whole.substr(0, whole.size() / 2));  // cut short
+  EXPECT_THROW(loadPartitionImage(image(), target.path()), ImageError);
+  EXPECT_EQ(takeSnapshot(target.path()), before);
+}
+
+TEST_F(GhostImage, AnImageCannotReachOutsideThePartition) {
+  archive* a = archive_write_new();
+  archive_write_set_format_pax_restricted(a);
+  ASSERT_EQ(archive_write_open_filename(a, image().c_str()), ARCHIVE_OK);
+  for (const char* name : {"PELLUCOR-SIM-IMAGE", "../escaped.txt"}) {
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, name);
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, 1);
+    archive_write_header(a, entry);
+    archive_write_data(a, "x", 1);
+    archive_entry_free(entry);
+  }
+  archive_write_close(a);
+  archive_write_free(a);
+  EXPECT_THROW(loadPartitionImage(image(), target.path()), ImageError);
+  EXPECT_FALSE(fs::exists(fs::path(target.path()).parent_path() / "escaped.txt"));
+}
+
+// The stand-in on a machine of two FAT32 partitions.
+class GhostOnMachine : public ::testing::Test {
+ protected:
+  void SetUp() override { fs.mount('C', machine.partitionDir(1)); }
+  int run(const std::string& line) {
+    DosMachine dos(machine.machine(), fs, trace, user, machine.partitionDir(1));
+    std::string output;
+    ProgramContext ctx{fs, env, output, line, words(line), ""};
+    return runGhost(dos, ctx);
+  }
+
+  MachineFixture machine{"FF"};
+  HostFileSystem fs;
+  std::map<std::string, std::string> env;
+  ScriptedUser user;
+  Trace trace;
+};
+
+TEST_F(GhostOnMachine, ErrorsAreShownAndChangeNoPartition) {
+  machine.makeDirectory(2, "\\Ghost");
+  machine.write(2, "\\Ghost\\junk.gho", "not an image");
+  struct ErrorCase {
+    const char* line;
+    const char* shown;
+  };
+  const ErrorCase cases[] = {
+      {"-clone,mode=pdump,src=1:1,dst=1:3\\a.gho -sure", "Invalid destination partition 1:3"},
+      {"-clone,mode=pdump,src=1:1,dst=1:2\\NoDir\\a.gho -sure", "Path not found"},
+      {"-clone,mode=pdump,src=1:1,dst=1:1\\a.gho -sure", "cannot be written to the partition being imaged"},
+      {"-clone,mode=pdump,src=2:1,dst=1:2\\Ghost\\a.gho -sure", "Invalid source disk 2"},
+      {"-clone,mode=pload,src=1:2\\Ghost\\none.gho:1,dst=1:1 -sure -rb", "Unable to open image file"},
+      {"-clone,mode=pload,src=1:2\\Ghost\\junk.gho:1,dst=1:1 -sure -rb", "Invalid image file"},
+      {"-clone,mode=pload,src=1:2\\Ghost\\junk.gho,dst=1:1 -sure -rb", "No source partition was specified from image"},
+      {"-clone,mode=pload,src=1:2\\Ghost\\junk.gho:2,dst=1:1 -sure -rb", "Invalid image source partition"},
+      {"-clone,mode=pload,src=1:1\\x.gho:1,dst=1:1 -sure -rb", "lies on the destination partition"},
+  };
+  const DiskSnapshot one = machine.snapshot(1);
+  const DiskSnapshot two = machine.snapshot(2);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.line);
+    EXPECT_EQ(run(row.line), 1);
+    EXPECT_TRUE(trace.contains(TraceKind::kScreen, row.shown));
+  }
+  EXPECT_EQ(machine.snapshot(1), one);
+  EXPECT_EQ(machine.snapshot(2), two);
+}
+
+TEST_F(GhostOnMachine, DumpStaysOnScreenLoadWithRbRestarts) {
+  machine.makeDirectory(2, "\\Ghost");
+  machine.write(2, "\\Ghost\\SysBak.gho", "old image", kRHS);  // replaced, its attributes dropped
+  EXPECT_EQ(run("-nousb -clone,mode=pdump,src=1:1,dst=1:2\\ghost\\sysbak.gho -z9 -sure -fro"), 0);
+  EXPECT_TRUE(trace.contains(TraceKind::kStage, "the user presses Continue and quits it"));
+  EXPECT_EQ(machine.attributes(2, "\\Ghost\\SysBak.gho"), 0u);
+  const DiskSnapshot dumped = machine.snapshot(1);
+
+  machine.write(1, "\\new.txt", "after the dump");
+  EXPECT_THROW(run("-nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"), MachineRestart);
+  EXPECT_EQ(machine.snapshot(1), dumped);
+}
+
+}  // namespace
+}  // namespace sim::testing

@@ -1,0 +1,56 @@
+// machine.conf and new machine directories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "dos/dos.h"
+#include "machine/machine_config.h"
+#include "machine_fixture.h"
+
+namespace sim::testing {
+namespace {
+
+TEST(MachineConfig, ReadsTheSharedFormat) {
+  const MachineConfig config = parseMachineConfig(
+      "# the example\nC fixed disk1/part1 FAT32\nD fixed disk1/part2 NTFS   # data\n\nE cdrom cdrom1\nF fixed disk1/part3 FAT32\n");
+  ASSERT_EQ(config.drives.size(), 4u);
+  EXPECT_EQ(config.drives[2].kind, DriveKind::kCdrom);
+  const auto partitions = config.partitions();
+  ASSERT_EQ(partitions.size(), 3u);
+  EXPECT_EQ(partitions[1].letter, 'D');
+  EXPECT_EQ(partitions[1].format, PartitionFormat::kNtfs);
+  EXPECT_EQ(partitions[2].letter, 'F');
+  EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).drives.size(), 4u);
+}
+
+TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
+  for (const char* text : {
+           "C fixed disk1/part1\n",                             // no file system
+           "C fixed disk1/part1 FAT16\n",                       // not one of ours
+           "C fixed part1 FAT32\n",                             // not a partition directory
+           "C fixed disk1/part1 FAT32\nC cdrom cdrom1\n",       // letter twice
+           "C fixed disk1/part1 FAT32\nD fixed disk1/part1 NTFS\n",  // partition twice
+           "C fixed disk1/part1 FAT32\nD cdrom ../outside\n",   // leaves the machine
+           "D fixed disk1/part2 FAT32\n",                       // no partition 1
+           "B fixed disk1/part1 FAT32\n",                       // not C..Z
+       }) {
+    SCOPED_TRACE(text);
+    EXPECT_THROW(parseMachineConfig(text), std::runtime_error);
+  }
+}
+
+TEST(MachineCreate, LettersInOrderAndAWindowsPartitionOne) {
+  MachineFixture machine("FNcF");
+  const auto& drives = machine.machine().config().drives;
+  ASSERT_EQ(drives.size(), 4u);
+  EXPECT_EQ(drives[2].letter, 'E');
+  EXPECT_EQ(drives[2].dir, "cdrom1");
+  EXPECT_EQ(drives[3].dir, "disk1/part3");
+  EXPECT_EQ(machine.attributes(1, "\\boot.ini"), kReadOnly | kHidden | kSystem);
+  EXPECT_TRUE(machine.exists(1, "\\WINDOWS"));
+  EXPECT_TRUE(std::filesystem::is_directory(machine.machine().stateDir()));
+}
+
+}  // namespace
+}  // namespace sim::testing

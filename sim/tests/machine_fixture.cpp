@@ -1,0 +1,80 @@
+#include "machine_fixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "dos/dos.h"
+#include "dos/dos_attributes.h"
+#include "machine/host_files.h"
+
+namespace fs = std::filesystem;
+
+namespace sim::testing {
+
+std::vector<DriveSpec> drivesFrom(const std::string& layout) {
+  std::vector<DriveSpec> drives;
+  for (char c : layout) {
+    switch (c) {
+      case 'F': drives.push_back({DriveKind::kFixed, PartitionFormat::kFat32}); break;
+      case 'N': drives.push_back({DriveKind::kFixed, PartitionFormat::kNtfs}); break;
+      case 'c': drives.push_back({DriveKind::kCdrom, PartitionFormat::kNone}); break;
+      case 'r': drives.push_back({DriveKind::kRemovable, PartitionFormat::kNone}); break;
+      default: throw std::invalid_argument("drive layout letter " + std::string(1, c));
+    }
+  }
+  return drives;
+}
+
+MachineFixture::MachineFixture(const std::string& layout) : root_("pellucor-sim-test") {
+  const std::string dir = (fs::path(root_.path()) / "machine").string();
+  CreateOptions options;
+  options.drives = drivesFrom(layout);
+  createMachine(dir, options);
+  machine_.emplace(dir);
+}
+
+std::string MachineFixture::hostPath(int partition, const std::string& path) const {
+  auto host = resolveInside(partitionDir(partition), path);
+  if (!host) throw std::runtime_error("no parent directory for " + path);
+  return *host;
+}
+
+bool MachineFixture::exists(int partition, const std::string& path) const {
+  auto host = resolveInside(partitionDir(partition), path);
+  return host && fs::exists(*host);
+}
+
+std::string MachineFixture::read(int partition, const std::string& path) const {
+  return readWholeFile(hostPath(partition, path));
+}
+
+unsigned MachineFixture::attributes(int partition, const std::string& path) const {
+  return readHostAttributes(hostPath(partition, path)).value_or(0) & (kReadOnly | kHidden | kSystem);
+}
+
+void MachineFixture::write(int partition, const std::string& path, const std::string& bytes, unsigned attrs) const {
+  const std::string host = hostPath(partition, path);
+  if (fs::exists(host)) writeHostAttributes(host, 0);
+  writeWholeFile(host, bytes);
+  writeHostAttributes(host, attrs);
+}
+
+void MachineFixture::setAttributes(int partition, const std::string& path, unsigned attrs) const {
+  writeHostAttributes(hostPath(partition, path), attrs);
+}
+
+void MachineFixture::makeDirectory(int partition, const std::string& path, unsigned attrs) const {
+  const std::string host = hostPath(partition, path);
+  fs::create_directories(host);
+  writeHostAttributes(host, attrs);
+}
+
+RunResult MachineFixture::boot(bool untilWindows, int maxStarts) {
+  RunOptions options;
+  options.untilWindows = untilWindows;
+  options.maxStarts = maxStarts;
+  Simulator simulator(*machine_, TestPayloads::instance().payloads(), user, trace);
+  return simulator.run(options);
+}
+
+}  // namespace sim::testing
