@@ -82,6 +82,9 @@ class DialogDriver {
     const Step step = steps_.front();
     steps_.pop_front();
     step(dialog);
+    // The loop waits for a message after each idle moment: wake it, so the
+    // next step follows at once when this one posted nothing.
+    PostMessageA(dialog, WM_NULL, 0, 0);
   }
 
   HWND owner_ = nullptr;
