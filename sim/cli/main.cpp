@@ -5,7 +5,10 @@
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,8 @@ constexpr const char* kUsage =
     "  pellucor-sim list M [PARTITION]\n"
     "      Files of a partition (default 1) with read-only, hidden, system.\n"
     "exit status of boot: 0 Windows started or the start ended in a restart,\n"
-    "  2 boot stopped, 3 the machine waits for the user, 4 boot loop, 1 error\n";
+    "  2 boot stopped, 3 the machine waits for the user, 4 boot loop, 1 error;\n"
+    "  the trace is also kept in M/sim/last-boot.log\n";
 
 struct UsageError {
   std::string text;
@@ -77,6 +81,14 @@ int create(const std::vector<std::string>& args) {
   return 0;
 }
 
+// The last run's trace stays with the machine, outside its drives.
+void saveTrace(const sim::MachineDir& machine, const sim::Trace& trace, const std::string& summary) {
+  std::filesystem::create_directories(machine.stateDir());
+  std::ofstream log(std::filesystem::path(machine.stateDir()) / "last-boot.log", std::ios::trunc);
+  for (const auto& line : trace.lines()) log << sim::Trace::render(line) << "\n";
+  log << summary;
+}
+
 int boot(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{"boot needs a machine directory"};
   std::string payloadDir;
@@ -108,8 +120,11 @@ int boot(const std::vector<std::string>& args) {
   sim::Trace trace(&std::cout);
   sim::Simulator simulator(machine, payloads, user, trace);
   const sim::RunResult result = simulator.run(options);
-  std::cout << "\nresult: " << sim::runOutcomeName(result.outcome) << " after " << result.starts.size()
-            << (result.starts.size() == 1 ? " start" : " starts") << "\n";
+  std::ostringstream summary;
+  summary << "\nresult: " << sim::runOutcomeName(result.outcome) << " after " << result.starts.size()
+          << (result.starts.size() == 1 ? " start" : " starts") << "\n";
+  std::cout << summary.str();
+  saveTrace(machine, trace, summary.str());
   switch (result.outcome) {
     case sim::RunOutcome::kWindowsStarted:
     case sim::RunOutcome::kRestarted: return 0;

@@ -1,6 +1,7 @@
 #include "simulator.h"
 
 #include "boot_chain.h"
+#include "codepage.h"
 #include "disk_snapshot.h"
 #include "dos_start.h"
 #include "memdisk.h"
@@ -31,7 +32,10 @@ const char* runOutcomeName(RunOutcome outcome) {
 
 StartResult Simulator::bootToEnd() {
   const LoaderDecision decision = runNtLoader(machine_, user_, trace_);
-  if (decision.kind == LoaderDecision::Kind::kWindows) return {StartEnd::kWindowsStarts, "Windows starts"};
+  if (decision.kind == LoaderDecision::Kind::kWindows) {
+    const std::string name = decision.entry.description.empty() ? decision.entry.key : decision.entry.description;
+    return {StartEnd::kWindowsStarts, cp936ToUtf8(name)};
+  }
   auto image = runBootChain(machine_, payloads_, decision.bootSectorPath, trace_);
   if (!image) return {StartEnd::kBootStopped, "the boot chain stops"};
   auto floppy = loadBootImage(*image, trace_);

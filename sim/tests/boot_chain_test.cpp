@@ -2,6 +2,8 @@
 // where the real one looks, or the start stops there.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "dos/dos.h"
@@ -18,6 +20,7 @@ struct ChainCase {
   void (*damage)(MachineFixture&);
   const char* stoppedAt;  // nullptr: DOS starts
 };
+void PrintTo(const ChainCase& row, std::ostream* out) { *out << row.name; }
 
 void nothing(MachineFixture&) {}
 void avldrMissing(MachineFixture& m) { fs::remove(m.hostPath(1, "\\Avldr.bin")); }

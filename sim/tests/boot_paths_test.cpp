@@ -3,6 +3,8 @@
 // then every state the Windows side leaves, booted until Windows starts.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "dos/dos.h"
@@ -45,6 +47,7 @@ struct ChoiceCase {
   bool bootBak;
   ScriptPath expected;
 };
+void PrintTo(const ChoiceCase& row, std::ostream* out) { *out << row.name; }
 
 class ChoiceRule : public BootPaths, public ::testing::WithParamInterface<ChoiceCase> {};
 

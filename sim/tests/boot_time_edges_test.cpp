@@ -3,6 +3,8 @@
 // one-time path, DOS drive letters and the imaging tool's partition numbers.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -52,6 +54,7 @@ struct LetterCase {
   int fatPartitionsAfter;  // partitions 2.. that DOS letters before the driver runs
   const char* dosSees;     // the driver's report for partition 1
 };
+void PrintTo(const LetterCase& row, std::ostream* out) { *out << row.name; }
 
 class SystemDriveLetter : public BootTimeEdges, public ::testing::WithParamInterface<LetterCase> {};
 
@@ -80,6 +83,7 @@ struct RootAttributeCase {
   bool restoreMenu;   // else a pending backup
   unsigned rootFiles;  // what every root file carries afterwards
 };
+void PrintTo(const RootAttributeCase& row, std::ostream* out) { *out << row.name; }
 
 class RootAttributes : public BootTimeEdges, public ::testing::WithParamInterface<RootAttributeCase> {};
 
@@ -163,6 +167,35 @@ TEST_F(BootTimeEdges, ImageDriveAfterACdromNamesAPartitionTheDiskLacks) {
   ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
   EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Ghost error: Invalid destination partition 1:4"));
   EXPECT_FALSE(machine.exists(3, "\\backup\\xp.gho"));
+}
+
+// Not settled by the design: a restore whose imaging fails on the one-time
+// path. The clean-up has removed the loaders while boot.ini still starts
+// C:\Avldr.bin at once, so the next start stops in the NT loader.
+TEST_F(BootTimeEdges, FailedRestoreOnTheOneTimePathLeavesAMachineThatDoesNotStart) {
+  MachineFixture machine("FF");
+  HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
+
+  const RunResult result = machine.boot(true);
+  SCOPED_TRACE(traceText(machine.trace));
+  EXPECT_EQ(result.outcome, RunOutcome::kBootStopped);
+  ASSERT_EQ(result.starts.size(), 2u);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Ghost error: Unable to open image file"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "I/O Error accessing boot sector file"));
+  EXPECT_FALSE(machine.exists(1, "\\Avldr.bin"));
+}
+
+// The lock line of a backup finds the image through a DOS letter; the NTFS
+// driver is gone by then, so an image on an NTFS drive keeps no attributes.
+TEST_F(BootTimeEdges, ImageOnAnNtfsDriveIsNotLocked) {
+  MachineFixture machine("FN");
+  HandStaging(machine).stageBackup();
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  ASSERT_TRUE(machine.exists(2, kImageOnD));
+  EXPECT_EQ(machine.attributes(2, kImageOnD), 0u);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kCommand, "attrib +r +s +h :\\Ghost\\SysBak.gho"));
 }
 
 }  // namespace

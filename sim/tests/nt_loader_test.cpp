@@ -1,6 +1,8 @@
 // The NT boot loader's reading of boot.ini and its choice of what to start.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "machine/boot_ini.h"
 #include "machine/codepage.h"
 #include "machine/nt_loader.h"
@@ -34,6 +36,7 @@ struct LoaderCase {
   const char* startsKey;
   bool menuShown;
 };
+void PrintTo(const LoaderCase& row, std::ostream* out) { *out << row.name; }
 
 class NtLoader : public ::testing::TestWithParam<LoaderCase> {};
 

@@ -2,6 +2,8 @@
 // it, and what each leaves on the system drive.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 
 #include "dos/dos.h"
@@ -20,6 +22,7 @@ struct MenuCase {
   const char* answer;  // nullptr: no scripted answer
   MenuEffect effect;
 };
+void PrintTo(const MenuCase& row, std::ostream* out) { *out << row.name; }
 
 class RestoreMenu : public ::testing::TestWithParam<MenuCase> {
  protected:
