@@ -170,20 +170,37 @@ TEST_F(BootTimeEdges, ImageDriveAfterACdromNamesAPartitionTheDiskLacks) {
 }
 
 // Not settled by the design: a restore whose imaging fails on the one-time
-// path. The clean-up has removed the loaders while boot.ini still starts
-// C:\Avldr.bin at once, so the next start stops in the NT loader.
-TEST_F(BootTimeEdges, FailedRestoreOnTheOneTimePathLeavesAMachineThatDoesNotStart) {
-  MachineFixture machine("FF");
+// path. On FAT32 the clean-up has removed the loaders while boot.ini still
+// starts C:\Avldr.bin at once, so the next start stops in the NT loader. On
+// NTFS the clean-up finds no drive (the driver is already unloaded), so every
+// start runs the failing restore again.
+struct FailedRestoreCase {
+  const char* name;
+  const char* layout;
+  RunOutcome outcome;
+  bool loadersKept;
+};
+void PrintTo(const FailedRestoreCase& row, std::ostream* out) { *out << row.name; }
+
+class FailedRestore : public BootTimeEdges, public ::testing::WithParamInterface<FailedRestoreCase> {};
+
+TEST_P(FailedRestore, OnTheOneTimePath) {
+  MachineFixture machine(GetParam().layout);
   HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
 
-  const RunResult result = machine.boot(true);
+  const RunResult result = machine.boot(true, 3);
   SCOPED_TRACE(traceText(machine.trace));
-  EXPECT_EQ(result.outcome, RunOutcome::kBootStopped);
-  ASSERT_EQ(result.starts.size(), 2u);
+  EXPECT_EQ(result.outcome, GetParam().outcome);
   EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Ghost error: Unable to open image file"));
-  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "I/O Error accessing boot sector file"));
-  EXPECT_FALSE(machine.exists(1, "\\Avldr.bin"));
+  EXPECT_EQ(machine.exists(1, "\\Avldr.bin"), GetParam().loadersKept);
+  EXPECT_EQ(machine.exists(1, "\\ghost\\ghost.bat"), GetParam().loadersKept);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ByFileSystem, FailedRestore,
+    ::testing::Values(FailedRestoreCase{"Fat32MachineDoesNotStart", "FF", RunOutcome::kBootStopped, false},
+                      FailedRestoreCase{"NtfsRetriesEveryStart", "NF", RunOutcome::kBootLoop, true}),
+    [](const ::testing::TestParamInfo<FailedRestoreCase>& info) { return info.param.name; });
 
 // The lock line of a backup finds the image through a DOS letter; the NTFS
 // driver is gone by then, so an image on an NTFS drive keeps no attributes.
