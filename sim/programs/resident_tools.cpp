@@ -119,7 +119,7 @@ int runXmsman(DosMachine& dos, ProgramContext& ctx) {
   dos.fileSystemDriver = false;
   ctx.output += "IFS driver unloaded.\r\n";
   dos.trace.stage("XMSMAN -c: file-system driver unloaded;" +
-                  (lost.empty() ? std::string(" no drive loses its letter") : lost + " lose their letters"));
+                  (lost.empty() ? std::string(" no drive loses its letter") : " its drives lose their letters:" + lost));
   return 0;
 }
 

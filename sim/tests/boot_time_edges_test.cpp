@@ -149,7 +149,7 @@ TEST_F(BootTimeEdges, DosLettersFatAtStartNtfsFromTheDriverUntilItIsUnloaded) {
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage,
                                      "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "NDOS: file-system driver loaded; E: partition 2 (NTFS)"));
-  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: file-system driver unloaded; E: lose their letters"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: file-system driver unloaded; its drives lose their letters: E:"));
 }
 
 // The Windows side numbers every letter from D: on, a CD-ROM included, while
