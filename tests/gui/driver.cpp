@@ -145,7 +145,9 @@ bool Program::running() const { return WaitForSingleObject(process_.get(), 0) ==
 
 HWND Program::waitForWindow(const char* className, DWORD boundMs) const {
   HWND found = nullptr;
-  waitUntil([&] { return (found = findTopLevel(processId_, className)) != nullptr; }, boundMs);
+  // A program that has ended will show nothing: no need to wait the bound.
+  waitUntil([&] { return (found = findTopLevel(processId_, className)) != nullptr || !running(); },
+            boundMs);
   return found;
 }
 

@@ -79,7 +79,7 @@ class Program {
   bool running() const;
 
   // A visible top-level window of this process with the class `className`,
-  // or nullptr when none appears within the bound.
+  // or nullptr when none appears within the bound or the program ends.
   HWND waitForWindow(const char* className, DWORD boundMs = kWaitBoundMs) const;
   // The exit code, or nothing when the program is still running at the
   // bound.

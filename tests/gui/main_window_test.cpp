@@ -145,12 +145,18 @@ class MainWindowTest : public ::testing::Test {
 
     program_ = std::make_unique<Program>(windowsPathOf(PELLUCOR_EXE));
     window_ = program_->waitForWindow("TForm1");
-    if (!window_) {
-      const auto box = findMessageBox(program_->processId());
-      FAIL() << "no main window appeared"
-             << (box ? " (a message box is open: " + box->caption + ": " + box->text + ")"
-                     : std::string());
+    if (!window_) FAIL() << "no main window appeared: " << whyNoWindow();
+  }
+
+  std::string whyNoWindow() const {
+    if (const auto box = findMessageBox(program_->processId())) {
+      return "a message box is open: " + box->caption + ": " + box->text;
     }
+    if (const auto exitCode = program_->waitForExit(0)) {
+      return "the program ended with exit code " + std::to_string(*exitCode) +
+             " (is DISPLAY set?)";
+    }
+    return "the program is still running";
   }
 
   // Ends the program whatever the test left open.
