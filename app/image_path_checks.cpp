@@ -72,9 +72,8 @@ void TForm1::jcfh() {
   // COMMAND.COM would split it or expand part of it, and the backup or
   // restore reported as prepared would do something else or nothing.
   if (firstDosUnsafeCharacter(view_.editText())) {
-    view_.messageBox(
-        "Ghost 是DOS下运行的可执行程序，目录和文件名中不能含有空格或 % , ; = 等符号！",
-        "路径不能含特殊符号", MB_ICONWARNING);
+    view_.messageBox("Ghost 是DOS下运行的可执行程序，目录和文件名中不能含有空格或 % , ; = 等符号！",
+                     "路径不能含特殊符号", MB_ICONWARNING);
     SymbolOk = false;
   }
 }

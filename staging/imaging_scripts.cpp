@@ -71,8 +71,8 @@ void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imag
   if (!matched) bat.close();
 }
 
-void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath,
-                        ImagingMode mode, const DriveScanState& scan,
+void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath, ImagingMode mode,
+                        const DriveScanState& scan,
                         const std::function<void(const std::string&)>& setUndoCaption) {
   BatchFile bat(layout.ghostBat());
   const bool matched = scanForImageDrive(imagePath, scan, [&] {

@@ -61,8 +61,8 @@ void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imag
 // backup then records the image path in the registry once the file is
 // closed.
 enum class ImagingMode { Backup, Restore };
-void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath,
-                        ImagingMode mode, const DriveScanState& scan,
+void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath, ImagingMode mode,
+                        const DriveScanState& scan,
                         const std::function<void(const std::string&)>& setUndoCaption);
 
 }  // namespace pellucor

@@ -69,11 +69,8 @@ TEST(DoubleByteScan, FindsTheFirstDoubleByteCharacterReadingFromTheStart) {
     std::string text;
     std::optional<std::size_t> expected;
   } cases[] = {
-      {"D:\\Ghost\\sys.gho", std::nullopt},
-      {"", std::nullopt},
-      {"D:\\备份\\sys.gho", 3},
-      {"D:\\Ghost\\系统.gho", 9},
-      {"\x81\x40", 0},
+      {"D:\\Ghost\\sys.gho", std::nullopt}, {"", std::nullopt}, {"D:\\备份\\sys.gho", 3},
+      {"D:\\Ghost\\系统.gho", 9},           {"\x81\x40", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

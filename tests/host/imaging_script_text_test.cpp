@@ -60,7 +60,8 @@ TEST(ImagingScriptText, PathsKeepTheirCaseAndThePartitionHasNoLeadingZeros) {
             "Ghost.exe -nousb -clone,mode=pload,src=1:4\\backup\\xp.gho:1,dst=1:1 -sure -rb");
   EXPECT_EQ(dumpLine(24, "z:\\Backup\\XP.Gho"),
             "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:24\\Backup\\XP.Gho -z9 -sure -fro");
-  EXPECT_EQ(unlockLine("d:\\ghost\\sysbak.gho"), "attrib -r -s -h %gfile%:\\ghost\\sysbak.gho >nul 2>nul");
+  EXPECT_EQ(unlockLine("d:\\ghost\\sysbak.gho"),
+            "attrib -r -s -h %gfile%:\\ghost\\sysbak.gho >nul 2>nul");
 }
 
 TEST(ImagingScriptText, ARootMatchesAnywhereInTheUpperCasedPath) {
@@ -69,12 +70,9 @@ TEST(ImagingScriptText, ARootMatchesAnywhereInTheUpperCasedPath) {
     const char* root;
     bool matches;
   } cases[] = {
-      {"D:\\Ghost\\SysBak.gho", "D:\\", true},
-      {"d:\\ghost\\sysbak.gho", "D:\\", true},
-      {"d:\\ghost\\sysbak.gho", "E:\\", false},
-      {"D:Ghost.gho", "D:\\", false},
-      {"\\\\server\\d:\\x.gho", "D:\\", true},
-      {"C:\\Ghost\\a.gho", "C:\\", true},
+      {"D:\\Ghost\\SysBak.gho", "D:\\", true},  {"d:\\ghost\\sysbak.gho", "D:\\", true},
+      {"d:\\ghost\\sysbak.gho", "E:\\", false}, {"D:Ghost.gho", "D:\\", false},
+      {"\\\\server\\d:\\x.gho", "D:\\", true},  {"C:\\Ghost\\a.gho", "C:\\", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.root);

@@ -72,9 +72,9 @@ TEST(DoubleByteCheck, RefusesChineseNamesWithExactlyOneMessageOnCodePage936) {
 TEST(DosSafetyCheck, RefusesEachCharacterCommandComSplitsOrExpandsAndWritesNothing) {
   wipeDrive('C');
   const std::string refused[] = {
-      "D:\\My Ghost\\sys.gho", "D:\\Ghost\\50%.gho",     "D:\\Ghost\\a,b.gho",
-      "D:\\Ghost\\a;b.gho",    "D:\\Ghost\\a=b.gho",     "D:\\Ghost\\a\tb.gho",
-      "D:\\Ghost\\a\x01.gho",  "D:\\Ghost\\a\x1f.gho",   "   ",
+      "D:\\My Ghost\\sys.gho", "D:\\Ghost\\50%.gho",   "D:\\Ghost\\a,b.gho",
+      "D:\\Ghost\\a;b.gho",    "D:\\Ghost\\a=b.gho",   "D:\\Ghost\\a\tb.gho",
+      "D:\\Ghost\\a\x01.gho",  "D:\\Ghost\\a\x1f.gho", "   ",
   };
   for (const auto& path : refused) {
     SCOPED_TRACE(path);

@@ -26,8 +26,7 @@ std::string script(std::initializer_list<std::string> lines) {
 }
 
 std::string load(const std::string& partitionAndPath) {
-  return "Ghost.exe -nousb -clone,mode=pload,src=1:" + partitionAndPath +
-         ":1,dst=1:1 -sure -rb";
+  return "Ghost.exe -nousb -clone,mode=pload,src=1:" + partitionAndPath + ":1,dst=1:1 -sure -rb";
 }
 
 class ImagingScripts : public ::testing::Test {

@@ -179,8 +179,8 @@ TEST(TimeoutDialog, EnterAndEscapeInTheEditBoxPressNeitherButton) {
   DialogDriver driver;
   driver.menuTimeout = "7";
   driver.menuConfirmed = true;
-  driver.use({type("9"), keyInEditBox(VK_RETURN), kStillOpen, keyInEditBox(VK_ESCAPE),
-              kStillOpen, kCloseBox});
+  driver.use({type("9"), keyInEditBox(VK_RETURN), kStillOpen, keyInEditBox(VK_ESCAPE), kStillOpen,
+              kCloseBox});
   EXPECT_EQ(driver.menuTimeout, "7");
   EXPECT_TRUE(driver.menuConfirmed);
 }
