@@ -78,6 +78,11 @@ RUNGHOST_BAT = [
     "copy %drv%:\\ghost\\*.* z:\\ >nul",
     "set bak=%drv%:\\ghost\\boot.bak",
     "if exist %drv%:\\ghost\\restore.bat goto res >nul",
+    # A restore stages no boot.bak, so boot.ini still starts the loaders at
+    # once; put the saved boot.ini back while the drive is still reachable
+    # (an NTFS drive loses its letter at "xmsman -c"), or a restore that
+    # fails would leave a machine that stops in the NT loader or loops.
+    "if not exist %bak% Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
     "xmsman -c >nul",
     "call clean.bat >nul",
     "attrib %drv%:\\*.* +r +s +h>nul",

@@ -61,6 +61,7 @@ TEST_P(ChoiceRule, PathAndItsEffectsOnTheSystemDrive) {
   if (row.bootBak) machine.write(1, "\\ghost\\boot.bak", bakText);
   machine.write(1, "\\ROOTFILE.TXT", "plain root file\r\n", 0);
   const std::string pendingIni = machine.read(1, "\\boot.ini");
+  const std::string savedIni = machine.read(1, "\\ghost\\boot.chk");
   machine.user.addMenuAnswer("esc");
 
   const RunResult result = machine.boot(false);
@@ -69,7 +70,10 @@ TEST_P(ChoiceRule, PathAndItsEffectsOnTheSystemDrive) {
 
   switch (row.expected) {
     case ScriptPath::kOneTime:
-      EXPECT_EQ(machine.read(1, "\\boot.ini"), row.bootBak ? bakText : pendingIni);
+      // Without boot.bak the saved boot.ini goes back, so a restore that
+      // fails cannot leave boot.ini starting the deleted loaders.
+      EXPECT_EQ(machine.read(1, "\\boot.ini"), row.bootBak ? bakText : savedIni);
+      EXPECT_NE(savedIni, pendingIni);
       for (const char* gone : {"\\Avldr.bin", "\\Avlgo.sys", "\\ghost.img", "\\ghost"}) {
         EXPECT_FALSE(machine.exists(1, gone)) << gone;
       }

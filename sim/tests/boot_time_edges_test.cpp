@@ -169,37 +169,39 @@ TEST_F(BootTimeEdges, ImageDriveAfterACdromNamesAPartitionTheDiskLacks) {
   EXPECT_FALSE(machine.exists(3, "\\backup\\xp.gho"));
 }
 
-// Not settled by the design: a restore whose imaging fails on the one-time
-// path. On FAT32 the clean-up has removed the loaders while boot.ini still
-// starts C:\Avldr.bin at once, so the next start stops in the NT loader. On
-// NTFS the clean-up finds no drive (the driver is already unloaded), so every
-// start runs the failing restore again.
+// A restore whose imaging fails on the one-time path. A restore stages no
+// boot.bak, so boot.ini would keep starting C:\Avldr.bin at once: on FAT32
+// after the clean-up removed the loaders (the machine stops in the NT
+// loader), on NTFS with the staged files unreachable (the failing restore
+// runs at every start). The scripts put the saved boot.ini back first, so
+// the next start is Windows as it was before the staging.
 struct FailedRestoreCase {
   const char* name;
   const char* layout;
-  RunOutcome outcome;
-  bool loadersKept;
+  bool loadersKept;  // an NTFS drive has no letter left for the clean-up
 };
 void PrintTo(const FailedRestoreCase& row, std::ostream* out) { *out << row.name; }
 
 class FailedRestore : public BootTimeEdges, public ::testing::WithParamInterface<FailedRestoreCase> {};
 
-TEST_P(FailedRestore, OnTheOneTimePath) {
+TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
   MachineFixture machine(GetParam().layout);
+  const std::string bootIniBefore = machine.read(1, "\\boot.ini");
   HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
 
   const RunResult result = machine.boot(true, 3);
   SCOPED_TRACE(traceText(machine.trace));
-  EXPECT_EQ(result.outcome, GetParam().outcome);
+  EXPECT_EQ(result.outcome, RunOutcome::kWindowsStarted);
+  EXPECT_EQ(result.starts.size(), 2u);
   EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Ghost error: Unable to open image file"));
+  EXPECT_EQ(machine.read(1, "\\boot.ini"), bootIniBefore);
+  EXPECT_FALSE(machine.exists(1, "\\ghost\\boot.chk"));
   EXPECT_EQ(machine.exists(1, "\\Avldr.bin"), GetParam().loadersKept);
-  EXPECT_EQ(machine.exists(1, "\\ghost\\ghost.bat"), GetParam().loadersKept);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByFileSystem, FailedRestore,
-    ::testing::Values(FailedRestoreCase{"Fat32MachineDoesNotStart", "FF", RunOutcome::kBootStopped, false},
-                      FailedRestoreCase{"NtfsRetriesEveryStart", "NF", RunOutcome::kBootLoop, true}),
+    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true}),
     [](const ::testing::TestParamInfo<FailedRestoreCase>& info) { return info.param.name; });
 
 // The lock line of a backup finds the image through a DOS letter; the NTFS

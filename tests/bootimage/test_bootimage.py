@@ -178,7 +178,9 @@ QUOTED_LINES = {
         "copy %drv%:\\ghost\\*.* z:\\ >nul",
         "set bak=%drv%:\\ghost\\boot.bak",
         "if exist %drv%:\\ghost\\restore.bat goto res >nul",
-        # one-time path
+        # one-time path; the saved boot.ini goes back first (a restore
+        # stages no boot.bak)
+        "if not exist %bak% Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
         "xmsman -c >nul",
         "call clean.bat >nul",
         "attrib %drv%:\\*.* +r +s +h>nul",
