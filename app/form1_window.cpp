@@ -181,6 +181,18 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
       onDropFiles(reinterpret_cast<HDROP>(wParam));
       return 0;
+    case WM_ACTIVATE:
+      // Like a form, give the focus back to the control that had it, and at
+      // first to the first control in the tab order: the selected radio.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        lastFocus_ = GetFocus();
+      } else {
+        HWND focus = lastFocus_ && IsChild(hwnd_, lastFocus_) ? lastFocus_
+                     : isRestoreChecked()                     ? restore_
+                                                              : backup_;
+        SetFocus(focus);
+      }
+      return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
       // Labels and radio buttons sit on the button face, not on white.

@@ -74,6 +74,7 @@ class Form1Window final : public Form1View {
   HWND find_ = nullptr;
   HWND cansle_ = nullptr;
   WNDPROC groupBoxDefaultProc_ = nullptr;
+  HWND lastFocus_ = nullptr;
   UniqueGdiObject font_;
   std::unique_ptr<Banner> banner_;
   TForm1 form_;

@@ -50,5 +50,11 @@ done <"$conf"
 if [ -d "$windows_dir" ] && [ ! -e "$prefix/dosdevices/c:/windows" ]; then
   ln -s "$windows_dir" "$prefix/dosdevices/c:/windows"
 fi
+# Wine draws the title-bar buttons with Marlett; without it they show as
+# the letters "0 1 r".
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  mkdir -p "$windows_dir/Fonts"
+  cp -f /usr/share/wine/fonts/marlett.ttf "$windows_dir/Fonts/"
+fi
 wine regedit "$reg_file" >/dev/null 2>&1
 wineserver -w
