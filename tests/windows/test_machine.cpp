@@ -10,17 +10,24 @@
 namespace pellucor::test {
 namespace {
 
-void removeTree(const std::string& dir) {
+bool keptOnWipe(const std::string& name) {
+  // C: is also Wine's system drive: its windows and users folders stay.
+  return lstrcmpiA(name.c_str(), "windows") == 0 || lstrcmpiA(name.c_str(), "users") == 0;
+}
+
+// Deletes what lies below `dir`, attributes cleared first; at a drive root
+// Wine's own folders are kept.
+void removeContents(const std::string& dir, bool isDriveRoot) {
   WIN32_FIND_DATAA found;
   UniqueFindHandle find(FindFirstFileA((dir + "\\*").c_str(), &found));
   if (!find) return;
   do {
     const std::string name = found.cFileName;
-    if (name == "." || name == "..") continue;
+    if (name == "." || name == ".." || (isDriveRoot && keptOnWipe(name))) continue;
     const std::string path = dir + "\\" + name;
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      removeTree(path);
+      removeContents(path, false);
       RemoveDirectoryA(path.c_str());
     } else {
       DeleteFileA(path.c_str());
@@ -33,26 +40,7 @@ void removeTree(const std::string& dir) {
 void wipeDrive(char letter) {
   // Z: is Wine's view of the whole Unix file system.
   if (letter == 'Z' || letter == 'z') throw std::logic_error("Z: must never be wiped");
-  // C: is also Wine's system drive: its windows and users folders stay.
-  const std::string root = std::string(1, letter) + ":";
-  WIN32_FIND_DATAA found;
-  UniqueFindHandle find(FindFirstFileA((root + "\\*").c_str(), &found));
-  if (!find) return;
-  do {
-    const std::string name = found.cFileName;
-    if (name == "." || name == ".." || lstrcmpiA(name.c_str(), "windows") == 0 ||
-        lstrcmpiA(name.c_str(), "users") == 0) {
-      continue;
-    }
-    const std::string path = root + "\\" + name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      removeTree(path);
-      RemoveDirectoryA(path.c_str());
-    } else {
-      DeleteFileA(path.c_str());
-    }
-  } while (FindNextFileA(find.get(), &found));
+  removeContents(std::string(1, letter) + ":", true);
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {
