@@ -16,6 +16,11 @@ DiskSnapshot takeSnapshot(const std::string& root) {
   std::error_code ec;
   if (!fs::is_directory(root, ec)) return snapshot;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    // Links are Wine's own folders linked into partition 1, not its files.
+    if (it->is_symlink()) {
+      it.disable_recursion_pending();
+      continue;
+    }
     std::string relative = fs::relative(it->path(), root).string();
     std::string dosPath = "\\";
     for (char c : relative) dosPath += (c == '/') ? '\\' : c;

@@ -137,8 +137,13 @@ std::vector<ImageItem> readImage(const std::string& imagePath) {
   return items;
 }
 
+// A symbolic link in a partition is not the partition's: the Wine prefix of
+// the program under test links its own windows folder into partition 1, and
+// a dump or a load must neither copy that tree nor destroy the link.
 void clearDirectory(const std::string& root) {
-  for (const auto& entry : fs::directory_iterator(root)) fs::remove_all(entry.path());
+  for (const auto& entry : fs::directory_iterator(root)) {
+    if (!entry.is_symlink()) fs::remove_all(entry.path());
+  }
 }
 
 }  // namespace
@@ -157,6 +162,10 @@ DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::stri
   DumpSummary summary;
   for (auto it = fs::recursive_directory_iterator(partitionRoot); it != fs::recursive_directory_iterator(); ++it) {
     const std::string host = it->path().string();
+    if (it->is_symlink()) {
+      it.disable_recursion_pending();
+      continue;
+    }
     std::error_code ec;
     if (fs::equivalent(host, imagePath, ec)) continue;  // never the image into itself
     const std::string name = fs::relative(it->path(), partitionRoot).generic_string();

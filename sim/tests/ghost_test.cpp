@@ -101,6 +101,22 @@ TEST_F(GhostImage, RoundTripKeepsEveryFileAndItsAttributes) {
   }
 }
 
+// The program's Wine prefix links its windows folder into partition 1.
+TEST_F(GhostImage, LinksInThePartitionAreNeitherImagedNorRemoved) {
+  TempDir outside{"pellucor-sim-wine"};
+  writeWholeFile((fs::path(outside.path()) / "kernel32.dll").string(), "wine's own");
+  fs::create_directory_symlink(outside.path(), fs::path(source.path()) / "windows");
+  fs::create_directory_symlink(outside.path(), fs::path(target.path()) / "windows");
+
+  const DumpSummary dumped = dumpPartitionImage(source.path(), image(), 9);
+  EXPECT_EQ(dumped.files, 5u);
+  loadPartitionImage(image(), target.path());
+  EXPECT_TRUE(fs::is_symlink(fs::path(target.path()) / "windows"));
+  EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "kernel32.dll"));
+  EXPECT_EQ(takeSnapshot(target.path()), takeSnapshot(source.path()));
+  EXPECT_EQ(takeSnapshot(target.path()).count("\\windows"), 0u);
+}
+
 TEST_F(GhostImage, NotAnImageLeavesThePartitionAlone) {
   writeWholeFile((fs::path(target.path()) / "kept.txt").string(), "kept");
   const DiskSnapshot before = takeSnapshot(target.path());
