@@ -38,14 +38,8 @@ bash "$root/scripts/wine-machine.sh" "$machine" "$WINEPREFIX"
 # The boot.ini of an XP system partition is read-only, hidden and system.
 wine cmd /c attrib +r +h +s 'C:\boot.ini' >/dev/null 2>&1 || true
 
-own_display=0
-if [ -z "${DISPLAY:-}" ]; then
-  export DISPLAY=":$((190 + RANDOM % 50))"
-  Xvfb "$DISPLAY" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  own_display=1
-  sleep 1
-fi
+source "$root/scripts/xvfb.sh"
+start_private_xvfb 800x600x24
 
 # Wine's virtual desktop draws the title bar even without a window manager.
 wine explorer /desktop=pellucor,640x400 "$build/Pellucor.exe" &
@@ -58,10 +52,10 @@ sleep 2
 import -window root -crop 640x400+0+0 "$demo/pellucor.png"
 echo "Screenshot: $demo/pellucor.png"
 
-if [ "$own_display" = 1 ]; then
+if [ -n "$XVFB_PID" ]; then
   # Nobody can see a private display: close the program and stop.
   wineserver -k || true
-  kill "$xvfb_pid" 2>/dev/null || true
+  kill "$XVFB_PID" 2>/dev/null || true
 else
   wait "$program" || true
 fi

@@ -18,14 +18,9 @@ export WINEPREFIX="$build/test-prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,
 bash "$root/scripts/test-machine.sh" "$build"
 
 # The window tests need an X display; use a private Xvfb unless one is given.
-if [ -z "${DISPLAY:-}" ]; then
-  display=":$((90 + RANDOM % 100))"
-  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  trap 'kill $xvfb_pid 2>/dev/null || true; wineserver -k 2>/dev/null || true' EXIT
-  export DISPLAY="$display"
-  sleep 1
-fi
+source "$root/scripts/xvfb.sh"
+start_private_xvfb 1024x768x24
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 
 status=0
 ctest --test-dir "$build" --output-on-failure || status=1
