@@ -25,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 MARKER = b"PELLUCOR-TEST-FLOPPY-BOOTED"
 DEBUG_EXIT_STATUS = 3  # isa-debug-exit: (value 1 << 1) | 1
@@ -220,7 +221,12 @@ class Qmp:
                 return reply["return"]
 
     def close(self):
-        self.stream.close()
+        # A request that QEMU ended before reading stays in the buffer, and
+        # closing would try to send it again into the dead socket.
+        try:
+            self.stream.close()
+        except OSError:
+            pass
         self.sock.close()
 
 
@@ -267,7 +273,12 @@ def boot(case, disk, work, bound):
                     break
                 time.sleep(POLL_SECONDS)
         except QemuGone:
-            pass  # it ended by itself; poll() below tells
+            # It ended by itself. The socket closes a moment before the
+            # process is gone, so wait for it before asking whether it runs.
+            try:
+                qemu.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                pass
         running = qemu.poll() is None
         if running:
             try:
@@ -327,8 +338,12 @@ def main():
         disk = make_disk(case, args, args.work)
         results = boot(case, disk, args.work, args.bound)
         print(f"{args.case}: {check(case, *results, args.bound)}")
-    except (CaseFailed, OSError) as failure:
+    except CaseFailed as failure:
         print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
+        return 1
+    except OSError:
+        print(f"{args.case}: FAILED:", file=sys.stderr)
+        traceback.print_exc()
         return 1
     os.remove(disk)
     return 0
