@@ -10,17 +10,10 @@
 #include "builtin_file_commands.h"
 #include "cp936.h"
 #include "dos_path.h"
+#include "text_util.h"
 
 namespace sim {
 namespace {
-
-bool allDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 // %c in a FOR command replaced by the current item.
 std::string substituteForVariable(const std::string& command, char variable,
@@ -170,7 +163,7 @@ void BatchInterpreter::forCommand(const std::string& rest, const Output& output,
 
 void BatchInterpreter::changeDrive(char letter, std::string& printed) {
   if (!fs_.driveRoot(letter)) {
-    printed += "Invalid drive specification\n";
+    printed += "Invalid drive\n";
     return;
   }
   fs_.setCurrentDrive(letter);

@@ -147,7 +147,7 @@ void changeDirectoryCommand(DosFileSystem& fs, const std::string& arguments, std
                            ? fs.currentDrive()
                            : static_cast<char>(std::toupper(static_cast<unsigned char>(target[0])));
     if (!fs.driveRoot(drive)) {
-      output += "Invalid drive specification\n";
+      output += "Invalid drive\n";
       return;
     }
     output += std::string(1, drive) + ":" + fs.currentDirectory(drive) + "\n";

@@ -13,7 +13,7 @@ std::string dosErrorText(DosError error) {
     case DosError::kAccessDenied:
       return "Access denied";
     case DosError::kInvalidDrive:
-      return "Invalid drive specification";
+      return "Invalid drive";
     case DosError::kSameFile:
       return "File cannot be copied onto itself";
     case DosError::kGeneralFailure:

@@ -4,17 +4,10 @@
 #include <sstream>
 
 #include "machine/host_files.h"
+#include "dos/text_util.h"
 
 namespace sim {
 namespace {
-
-bool allDigits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-  }
-  return true;
-}
 
 // "1:2\Ghost\SysBak.gho:1" -> disk 1, partition 2, file, image partition 1.
 std::optional<GhostLocation> parseLocation(const std::string& text, std::string& error) {

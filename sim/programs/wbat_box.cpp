@@ -4,20 +4,10 @@
 #include <sstream>
 
 #include "dos/cp936.h"
+#include "dos/text_util.h"
 
 namespace sim {
 namespace {
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // Positions of single-byte `wanted` characters, never a trail byte.
 size_t findChar(const std::string& text, char wanted, size_t from) {

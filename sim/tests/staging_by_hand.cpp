@@ -7,22 +7,12 @@
 #include "dos/dos.h"
 #include "machine/codepage.h"
 #include "machine/host_files.h"
+#include "dos/text_util.h"
 
 namespace fs = std::filesystem;
 
 namespace sim::testing {
 namespace {
-
-std::vector<std::string> splitCrLf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string trimmed(const std::string& text) {
   size_t first = text.find_first_not_of(" \t");
@@ -40,7 +30,7 @@ std::string scriptLines(const std::vector<std::string>& commands) {
 
 std::string writeProfileString(const std::string& ini, const std::string& section, const std::string& key,
                                const std::string& value) {
-  std::vector<std::string> lines = splitCrLf(ini);
+  std::vector<std::string> lines = splitLines(ini);
   const std::string wantedSection = toUpperAscii(section);
   const std::string wantedKey = toUpperAscii(key);
   bool inSection = false;

@@ -267,7 +267,7 @@ TEST_F(BatchInterpreterTest, DriveChangesAndInvalidDrives) {
   writeScript('A', "T.BAT", {"z:", "set here=%undefined%", "q:", "A:"});
   interpreter.runBatchFile("A:\\T.BAT");
   EXPECT_EQ(machine.fs.currentDrive(), 'A');
-  EXPECT_NE(trace.find("Invalid drive specification"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("Invalid drive"), std::string::npos) << trace;
   interpreter.execute("z:");
   EXPECT_EQ(machine.fs.currentDrive(), 'Z');
 }
