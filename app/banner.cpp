@@ -2,6 +2,7 @@
 
 #include <objidl.h>
 
+#include "platform/module_resource.h"
 #include "platform/unique_handle.h"
 
 namespace pellucor {
@@ -11,17 +12,14 @@ namespace {
 // when the resource or the decoder is missing (the window then shows the
 // button-face colour where the banner would be).
 IPicture* loadBannerPicture(HINSTANCE instance) {
-  HRSRC resource = FindResourceA(instance, "BANNER", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  if (!resource) return nullptr;
-  HGLOBAL loaded = LoadResource(instance, resource);
-  const DWORD size = SizeofResource(instance, resource);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes || size == 0) return nullptr;
+  const auto jpeg = resourceBytes(instance, "BANNER", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  if (!jpeg || jpeg->empty()) return nullptr;
+  const auto size = static_cast<DWORD>(jpeg->size());
 
   UniqueGlobal copy(GlobalAlloc(GMEM_MOVEABLE, size));
   if (!copy) return nullptr;
   void* target = GlobalLock(copy.get());
-  CopyMemory(target, bytes, size);
+  CopyMemory(target, jpeg->data(), size);
   GlobalUnlock(copy.get());
 
   IStream* stream = nullptr;

@@ -30,7 +30,7 @@ bool copyFileFailIfExists(const std::string& from, const std::string& to) {
 }
 
 void createDirectory(const std::string& path) {
-  if (!CreateDirectoryA(path.c_str(), nullptr)) throwLastError("");
+  if (!CreateDirectoryA(path.c_str(), nullptr)) throwSystemError(GetLastError());
 }
 
 bool forceDirectories(const std::string& path) {
@@ -49,7 +49,9 @@ bool forceDirectories(const std::string& path) {
 std::string readWholeFile(const std::string& path) {
   UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) throwLastError("Cannot open file \"" + path + "\". " + systemErrorText(GetLastError()));
+  if (!file) {
+    throw PlatformError("Cannot open file \"" + path + "\". " + systemErrorText(GetLastError()));
+  }
   std::string content;
   char buffer[65536];
   DWORD got = 0;

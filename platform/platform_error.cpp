@@ -21,9 +21,6 @@ std::string systemErrorText(unsigned long code) {
   return text;
 }
 
-void throwLastError(const std::string& text) {
-  const DWORD code = GetLastError();
-  throw PlatformError(text.empty() ? systemErrorText(code) : text);
-}
+void throwSystemError(unsigned long code) { throw PlatformError(systemErrorText(code)); }
 
 }  // namespace pellucor

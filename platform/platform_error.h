@@ -17,8 +17,7 @@ class PlatformError : public std::runtime_error {
 // process), without the trailing line break FormatMessage adds.
 std::string systemErrorText(unsigned long code);
 
-// Throws PlatformError with `text`, or with the system's wording of
-// GetLastError() when `text` is empty.
-[[noreturn]] void throwLastError(const std::string& text);
+// Throws PlatformError with the system's wording of a Win32 error code.
+[[noreturn]] void throwSystemError(unsigned long code);
 
 }  // namespace pellucor

@@ -8,12 +8,6 @@
 #include "staging/registry_record.h"
 
 namespace pellucor {
-namespace {
-
-[[noreturn]] void throwSystemError(DWORD code) { throw PlatformError(systemErrorText(code)); }
-
-}  // namespace
-
 bool scanForImageDrive(const std::string& imagePath, const DriveScanState& state,
                        const std::function<void()>& onMatch) {
   bool matched = false;

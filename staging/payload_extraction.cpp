@@ -3,28 +3,21 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/module_resource.h"
 #include "platform/platform_error.h"
 #include "platform/unique_handle.h"
 
 namespace pellucor {
 namespace {
 
-struct ResourceBytes {
-  const void* data;
-  DWORD size;
-};
-
-ResourceBytes payloadResource(HMODULE module, const char* name) {
-  // Resource names and types match without regard to case: the build
-  // stores them as "EXE"/"EXE1".
-  HRSRC resource = FindResourceA(module, name, "exe");
-  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  const void* data = loaded ? LockResource(loaded) : nullptr;
-  if (!data) throw PlatformError(std::string("Resource ") + name + " not found");
-  return {data, SizeofResource(module, resource)};
+std::string_view payloadResource(HMODULE module, const char* name) {
+  // The build stores them as "EXE"/"EXE1"; names match without regard to case.
+  const auto bytes = resourceBytes(module, name, "exe");
+  if (!bytes) throw PlatformError(std::string("Resource ") + name + " not found");
+  return *bytes;
 }
 
-void writeWholeFile(const std::string& path, const ResourceBytes& bytes) {
+void writeWholeFile(const std::string& path, std::string_view bytes) {
   UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
@@ -32,8 +25,8 @@ void writeWholeFile(const std::string& path, const ResourceBytes& bytes) {
                         systemErrorText(GetLastError()));
   }
   DWORD written = 0;
-  if (!WriteFile(file.get(), bytes.data, bytes.size, &written, nullptr) ||
-      written != bytes.size) {
+  const auto size = static_cast<DWORD>(bytes.size());
+  if (!WriteFile(file.get(), bytes.data(), size, &written, nullptr) || written != size) {
     throw PlatformError("Stream write error");
   }
 }

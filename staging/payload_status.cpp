@@ -1,15 +1,13 @@
 #include "staging/payload_status.h"
 
+#include "platform/module_resource.h"
+
 namespace pellucor {
 
 std::string payloadStatus(HMODULE module) {
-  HRSRC resource = FindResourceA(module, "PAYLOADSTATUS", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
-  HGLOBAL loaded = resource ? LoadResource(module, resource) : nullptr;
-  const char* data = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
-  if (!data) return "";
-  std::string text(data, SizeofResource(module, resource));
-  const auto end = text.find_first_of("\r\n");
-  return end == std::string::npos ? text : text.substr(0, end);
+  const auto text = resourceBytes(module, "PAYLOADSTATUS", MAKEINTRESOURCEA(10) /* RT_RCDATA */);
+  if (!text) return "";
+  return std::string(text->substr(0, text->find_first_of("\r\n")));
 }
 
 bool mayStage(HMODULE module) {
