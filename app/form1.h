@@ -32,6 +32,8 @@ class TForm1 {
   void Image1Click();
   void WMDROPFILES(const std::vector<std::string>& droppedNames);
   void FindClick();
+  void RunClick();
+  void CansleClick();
 
   // Image-path checks; each shows its own message and leaves a verdict.
   void open();
@@ -39,6 +41,12 @@ class TForm1 {
   void go();
   void jczw();
   void jcfh();  // refuses what DOS's command line would not read as one path
+
+  // Whether a run would stage a backup of `imagePath` as it stands: every
+  // check of the path and of its drive that a run makes before it writes
+  // anything, with no word to the user. The start-up offer installs the
+  // restore menu for a recorded path only when this holds.
+  bool wouldStageBackupOf(const std::string& imagePath);
 
   // Staging steps.
   void WriteToIni();

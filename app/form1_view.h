@@ -3,6 +3,9 @@
 // window implements it; tests implement it to answer for the user.
 #pragma once
 
+#include <windows.h>
+#include <shellapi.h>
+
 #include <optional>
 #include <string>
 
@@ -36,6 +39,17 @@ class Form1View {
                                                    const std::string& initialDir) = 0;
   // ShellExecute "open" of a program with parameters; the result is ignored.
   virtual void shellOpen(const std::string& program, const std::string& parameters) = 0;
+  // A new save-file dialog (asks before replacing a file, no read-only box,
+  // resizable); nothing when the user cancels.
+  virtual std::optional<std::string> runSaveDialog(const std::string& filter,
+                                                   const std::string& initialDir) = 0;
+  // SHFileOperationA on `op`, modal, with the shell's own progress and
+  // error windows; when `ownedByWindow` the main window owns them. Returns
+  // the shell's result; `op.fAnyOperationsAborted` tells of an abort.
+  virtual int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) = 0;
+  // Starts a program with its window hidden; whether it started is
+  // returned, for the caller to ignore or not.
+  virtual bool startHidden(const std::string& applicationPath, const std::string& commandLine) = 0;
 };
 
 }  // namespace pellucor

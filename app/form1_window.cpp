@@ -227,6 +227,12 @@ void Form1Window::onCommand(int id, int notification) {
     case kIdFind:
       guarded([this] { form_.FindClick(); });
       break;
+    case kIdRun:
+      guarded([this] { form_.RunClick(); });
+      break;
+    case kIdCansle:
+      guarded([this] { form_.CansleClick(); });
+      break;
     default:
       // IDOK and IDCANCEL from Enter and Escape land here and do nothing.
       break;
@@ -313,6 +319,48 @@ std::optional<std::string> Form1Window::runOpenDialog(const std::string& filter,
 
 void Form1Window::shellOpen(const std::string& program, const std::string& parameters) {
   ShellExecuteA(hwnd_, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
+}
+
+std::optional<std::string> Form1Window::runSaveDialog(const std::string& filter,
+                                                      const std::string& initialDir) {
+  const std::string filters = commonDialogFilter(filter);
+  // Room for any path Windows accepts; the caller refuses what DOS cannot use.
+  std::vector<char> file(32768, '\0');
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = hwnd_;
+  ofn.lpstrFilter = filters.c_str();
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
+  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  return std::string(file.data());
+}
+
+int Form1Window::shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) {
+  op.hwnd = ownedByWindow ? hwnd_ : nullptr;
+  return SHFileOperationA(&op);
+}
+
+bool Form1Window::startHidden(const std::string& applicationPath, const std::string& commandLine) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  PROCESS_INFORMATION process{};
+  std::vector<char> line(commandLine.begin(), commandLine.end());
+  line.push_back('\0');
+  // The program is named by its full path, so nothing on the search path
+  // can stand in for it; the command line keeps its usual first word.
+  if (!CreateProcessA(applicationPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return false;
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
 }
 
 }  // namespace pellucor

@@ -49,6 +49,10 @@ class Form1Window final : public Form1View {
   std::optional<std::string> runOpenDialog(const std::string& filter,
                                            const std::string& initialDir) override;
   void shellOpen(const std::string& program, const std::string& parameters) override;
+  std::optional<std::string> runSaveDialog(const std::string& filter,
+                                           const std::string& initialDir) override;
+  int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) override;
+  bool startHidden(const std::string& applicationPath, const std::string& commandLine) override;
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -41,6 +41,20 @@ class FakeForm1View : public Form1View {
   std::deque<std::optional<std::string>> openDialogAnswers;  // cancelled when empty
   std::vector<std::pair<std::string, std::string>> openDialogRequests;  // filter, dir
   std::vector<std::pair<std::string, std::string>> shellOpened;
+  std::deque<std::optional<std::string>> saveDialogAnswers;  // cancelled when empty
+  std::vector<std::pair<std::string, std::string>> saveDialogRequests;  // filter, dir
+  // What the shell does with a file operation; by default it runs for real,
+  // silently, so the files on the test machine change as they would.
+  std::function<int(SHFILEOPSTRUCTA& op)> fileOperation;
+  struct FileOperationCall {
+    UINT func;
+    std::string from;  // the first name of each list
+    std::string to;
+    FILEOP_FLAGS flags;
+    bool ownedByWindow;
+  };
+  std::vector<FileOperationCall> fileOperations;
+  std::vector<std::pair<std::string, std::string>> startedHidden;  // path, command line
 
   std::string editText() const override { return edit; }
   void setEditText(const std::string& text) override { edit = text; }
@@ -79,6 +93,29 @@ class FakeForm1View : public Form1View {
   }
   void shellOpen(const std::string& program, const std::string& parameters) override {
     shellOpened.emplace_back(program, parameters);
+  }
+  std::optional<std::string> runSaveDialog(const std::string& filter,
+                                           const std::string& initialDir) override {
+    saveDialogRequests.emplace_back(filter, initialDir);
+    if (saveDialogAnswers.empty()) return std::nullopt;
+    auto answer = saveDialogAnswers.front();
+    saveDialogAnswers.pop_front();
+    return answer;
+  }
+  int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) override {
+    fileOperations.push_back({op.wFunc, op.pFrom ? op.pFrom : "", op.pTo ? op.pTo : "",
+                              op.fFlags, ownedByWindow});
+    if (fileOperation) return fileOperation(op);
+    SHFILEOPSTRUCTA silent = op;
+    silent.hwnd = nullptr;
+    silent.fFlags |= FOF_SILENT | FOF_NOERRORUI;
+    const int result = SHFileOperationA(&silent);
+    op.fAnyOperationsAborted = silent.fAnyOperationsAborted;
+    return result;
+  }
+  bool startHidden(const std::string& applicationPath, const std::string& commandLine) override {
+    startedHidden.emplace_back(applicationPath, commandLine);
+    return true;
   }
 };
 
