@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine (as root), builds Pellucor and runs it
-# on the demo machine: a Wine prefix of its own whose C: holds a Windows XP
-# boot.ini, D: is a fixed drive and E: a CD-ROM drive. It shows the window
-# on $DISPLAY when set, otherwise under a private Xvfb, and saves a
-# screenshot to build/demo/pellucor.png.
+# Sets up a fresh Debian 12 machine (as root), builds Pellucor and runs its
+# whole loop on a simulated PC (tests/cycle/demo.py): Pellucor.exe under
+# Wine stages a backup, the simulated machine starts and runs it, a file on
+# C: changes, and the next start restores C: from the boot menu's "还原系统".
+# With $DISPLAY set the program opens there and you click through it, told
+# what to press (PELLUCOR_DRIVER_CLICKS=1 lets the driver click instead);
+# without it a private Xvfb is used and the driver clicks. Pictures of each
+# window and DOS screen go to build/demo/pictures, the main window's also to
+# build/demo/pellucor.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-demo="$build/demo"
 
 if [ "${PELLUCOR_SKIP_SETUP:-0}" != 1 ]; then
   bash "$root/scripts/setup-debian.sh"
@@ -15,47 +18,10 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" -j"$(nproc)"
 
-machine="$demo/machine"
-if [ ! -f "$machine/machine.conf" ]; then
-  mkdir -p "$machine/disk1/part1"
-  cat >"$machine/machine.conf" <<'CONF'
-C fixed disk1/part1 FAT32
-D fixed disk1/part2 NTFS
-E cdrom cdrom1
-CONF
-  printf '%s\r\n' \
-    '[boot loader]' \
-    'timeout=30' \
-    'default=multi(0)disk(0)rdisk(0)partition(1)\WINDOWS' \
-    '[operating systems]' \
-    'multi(0)disk(0)rdisk(0)partition(1)\WINDOWS="Microsoft Windows XP Professional" /noexecute=optin /fastdetect' \
-    >"$machine/disk1/part1/boot.ini"
-fi
-
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-export WINEPREFIX="$demo/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-bash "$root/scripts/wine-machine.sh" "$machine" "$WINEPREFIX"
-# The boot.ini of an XP system partition is read-only, hidden and system.
-wine cmd /c attrib +r +h +s 'C:\boot.ini' >/dev/null 2>&1 || true
-
+watch=--watch
+if [ -z "${DISPLAY:-}" ] || [ "${PELLUCOR_DRIVER_CLICKS:-0}" = 1 ]; then watch=; fi
 source "$root/scripts/xvfb.sh"
-start_private_xvfb 800x600x24
+start_private_xvfb 1024x768x24
+trap '[ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null; WINEPREFIX="$build/demo/prefix" wineserver -k 2>/dev/null || true' EXIT
 
-# Wine's virtual desktop draws the title bar even without a window manager.
-wine explorer /desktop=pellucor,640x400 "$build/Pellucor.exe" &
-program=$!
-for _ in $(seq 1 60); do
-  if xdotool search --name '^Pellucor$' >/dev/null 2>&1; then break; fi
-  sleep 0.5
-done
-sleep 2
-import -window root -crop 640x400+0+0 "$demo/pellucor.png"
-echo "Screenshot: $demo/pellucor.png"
-
-if [ -n "$XVFB_PID" ]; then
-  # Nobody can see a private display: close the program and stop.
-  wineserver -k || true
-  kill "$XVFB_PID" 2>/dev/null || true
-else
-  wait "$program" || true
-fi
+python3 "$root/tests/cycle/demo.py" --build "$build" $watch

@@ -47,9 +47,13 @@ while read -r letter kind dir _fs; do
   esac
   printf '"%s:"="%s"\r\n' "$l" "$type" >>"$reg_file"
 done <"$conf"
-if [ -d "$windows_dir" ] && [ ! -e "$prefix/dosdevices/c:/windows" ]; then
-  ln -s "$windows_dir" "$prefix/dosdevices/c:/windows"
-fi
+# Its users folder is linked as well, so the profile folders Wine makes
+# when a program starts stay in the prefix and off the machine's C:.
+for dir in windows users; do
+  if [ -d "$prefix/drive_c/$dir" ] && [ ! -e "$prefix/dosdevices/c:/$dir" ]; then
+    ln -s "$prefix/drive_c/$dir" "$prefix/dosdevices/c:/$dir"
+  fi
+done
 # Wine draws the title-bar buttons with Marlett; without it they show as
 # the letters "0 1 r".
 if [ -f /usr/share/wine/fonts/marlett.ttf ]; then

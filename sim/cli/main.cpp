@@ -4,6 +4,7 @@
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
+//   pellucor-sim image M IMAGE [PARTITION]
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "machine/disk_snapshot.h"
 #include "machine/machine_create.h"
 #include "machine/simulator.h"
+#include "programs/ghost_image.h"
 #include "programs/wbat_answer.h"
 
 namespace {
@@ -36,6 +38,9 @@ constexpr const char* kUsage =
     "      enter, esc, close, rightclick, buttonN (default: wait).\n"
     "  pellucor-sim list M [PARTITION]\n"
     "      Files of a partition (default 1) with read-only, hidden, system.\n"
+    "  pellucor-sim image M IMAGE [PARTITION]\n"
+    "      Writes the image the imaging tool would make of a partition (default 1),\n"
+    "      for instance onto a CD-ROM drive of the machine.\n"
     "exit status of boot: 0 Windows started or the start ended in a restart,\n"
     "  2 boot stopped, 3 the machine waits for the user, 4 boot loop, 1 error;\n"
     "  the trace is also kept in M/sim/last-boot.log\n";
@@ -65,7 +70,8 @@ int create(const std::vector<std::string>& args) {
       }
       options.drives.push_back(spec);
     } else if (args[i] == "--cdrom" || args[i] == "--removable") {
-      options.drives.push_back({args[i] == "--cdrom" ? sim::DriveKind::kCdrom : sim::DriveKind::kRemovable});
+      options.drives.push_back(
+          {args[i] == "--cdrom" ? sim::DriveKind::kCdrom : sim::DriveKind::kRemovable});
     } else if (args[i] == "--bare") {
       options.windowsLayout = false;
     } else {
@@ -82,7 +88,8 @@ int create(const std::vector<std::string>& args) {
 }
 
 // The last run's trace stays with the machine, outside its drives.
-void saveTrace(const sim::MachineDir& machine, const sim::Trace& trace, const std::string& summary) {
+void saveTrace(const sim::MachineDir& machine, const sim::Trace& trace,
+               const std::string& summary) {
   std::filesystem::create_directories(machine.stateDir());
   std::ofstream log(std::filesystem::path(machine.stateDir()) / "last-boot.log", std::ios::trunc);
   for (const auto& line : trace.lines()) log << sim::Trace::render(line) << "\n";
@@ -121,16 +128,20 @@ int boot(const std::vector<std::string>& args) {
   sim::Simulator simulator(machine, payloads, user, trace);
   const sim::RunResult result = simulator.run(options);
   std::ostringstream summary;
-  summary << "\nresult: " << sim::runOutcomeName(result.outcome) << " after " << result.starts.size()
-          << (result.starts.size() == 1 ? " start" : " starts") << "\n";
+  summary << "\nresult: " << sim::runOutcomeName(result.outcome) << " after "
+          << result.starts.size() << (result.starts.size() == 1 ? " start" : " starts") << "\n";
   std::cout << summary.str();
   saveTrace(machine, trace, summary.str());
   switch (result.outcome) {
     case sim::RunOutcome::kWindowsStarted:
-    case sim::RunOutcome::kRestarted: return 0;
-    case sim::RunOutcome::kBootStopped: return 2;
-    case sim::RunOutcome::kWaiting: return 3;
-    case sim::RunOutcome::kBootLoop: return 4;
+    case sim::RunOutcome::kRestarted:
+      return 0;
+    case sim::RunOutcome::kBootStopped:
+      return 2;
+    case sim::RunOutcome::kWaiting:
+      return 3;
+    case sim::RunOutcome::kBootLoop:
+      return 4;
   }
   return 1;
 }
@@ -142,10 +153,23 @@ int list(const std::vector<std::string>& args) {
   const std::string root = machine.partitionDir(number);
   if (root.empty()) throw UsageError{"no partition " + std::to_string(number)};
   for (const auto& [path, entry] : sim::takeSnapshot(root)) {
-    std::cout << sim::attributeLetters(entry.attributes) << "  " << path << (entry.directory ? "\\" : "");
+    std::cout << sim::attributeLetters(entry.attributes) << "  " << path
+              << (entry.directory ? "\\" : "");
     if (!entry.directory) std::cout << "  " << entry.content.size();
     std::cout << "\n";
   }
+  return 0;
+}
+
+int image(const std::vector<std::string>& args) {
+  if (args.size() < 2) throw UsageError{"image needs a machine directory and an image file"};
+  const sim::MachineDir machine(args[0]);
+  const int number = args.size() > 2 ? std::atoi(args[2].c_str()) : 1;
+  const std::string root = machine.partitionDir(number);
+  if (root.empty()) throw UsageError{"no partition " + std::to_string(number)};
+  const sim::DumpSummary summary = sim::dumpPartitionImage(root, args[1], 0);
+  std::cout << args[1] << ": " << summary.files << " files, " << summary.directories
+            << " directories\n";
   return 0;
 }
 
@@ -163,6 +187,7 @@ int main(int argc, char** argv) {
     if (command == "create") return create(args);
     if (command == "boot") return boot(args);
     if (command == "list") return list(args);
+    if (command == "image") return image(args);
     throw UsageError{"unknown command " + command};
   } catch (const UsageError& error) {
     std::cerr << "pellucor-sim: " << error.text << "\n" << kUsage;

@@ -1,0 +1,316 @@
+#!/usr/bin/env python3
+"""Whole cycles: Pellucor.exe under Wine stages an operation on a simulated
+machine, worked by the cycle driver as a user would, and the simulated
+machine then starts until Windows does. Every start must end in Windows,
+with no boot loop, and C: must hold what the operation promised.
+
+  cycle.py --list                         the cases
+  cycle.py --build DIR --prepare          make the shared Wine prefix
+  cycle.py --build DIR --case NAME        run one case (exit 0 passed, 1 failed)
+
+Needs an X display ($DISPLAY; scripts/test.sh starts Xvfb).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import user_steps as user  # noqa: E402
+from machine import (ADDED_FILE, CHANGED_FILE, REMOVED_FILE, CycleFailed, Machine,  # noqa: E402
+                     Tools, describe_changes)
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SKIPPED = 77
+
+IMAGE = "D:\\Ghost\\SysBak.gho"
+
+
+def check(condition, what):
+    if not condition:
+        raise CycleFailed(what)
+
+
+def expect_same(before, after, what):
+    changes = describe_changes(before, after)
+    check(not changes, what + ", but:\n  " + "\n  ".join(changes))
+
+
+def user_files(snapshot):
+    """The user's own part of C:: what Pellucor never stages."""
+    staged = ("boot.ini", "avldr.bin", "avlgo.sys", "ghost.img", "ghost\\")
+    return {k: v for k, v in snapshot.items() if not k.lower().startswith(staged)}
+
+
+def change_files_in_windows(m):
+    """What the user does in Windows between two starts."""
+    m.write_file(CHANGED_FILE, b"Quarterly report, overwritten by mistake\r\n")
+    m.write_file(ADDED_FILE, b"MZ unwanted\r\n")
+    os.remove(os.path.join(m.partition(1), REMOVED_FILE))
+
+
+def boot_ini_entries(m):
+    """The keys of [operating systems] in order, and the section's values."""
+    entries, section = [], ""
+    for line in m.boot_ini().splitlines():
+        line = line.strip()
+        if line.startswith("["):
+            section = line.lower()
+        elif "=" in line and section == "[operating systems]":
+            entries.append(line.split("=", 1))
+    return entries
+
+
+def boot_ini_value(m, key):
+    match = re.search(r"^%s=(.*)$" % re.escape(key), m.boot_ini(), re.M | re.I)
+    return match.group(1).strip() if match else None
+
+
+def restore_menu_choice(m):
+    """The boot menu's number of the restore entry; it must be there."""
+    for number, (key, value) in enumerate(boot_ini_entries(m), 1):
+        if key.lower() == "c:\\avldr.bin":
+            check(value.strip('"') == user.RESTORE, "the boot menu's Avldr.bin entry reads " + value)
+            return number
+    raise CycleFailed("boot.ini has no restore entry:\n" + m.boot_ini())
+
+
+def expect_windows_default(m, timeout=None):
+    check((boot_ini_value(m, "default") or "").lower().startswith("multi("),
+          "boot.ini does not start Windows by default:\n" + m.boot_ini())
+    if timeout is not None:
+        check(boot_ini_value(m, "timeout") == timeout, "boot.ini's timeout is not %s:\n%s" % (timeout, m.boot_ini()))
+
+
+def starts(trace):
+    return trace.count("\n=== Start ")
+
+
+def log(line):
+    print(line, flush=True)
+
+
+def run(m, steps):
+    log("-- the program: " + ", ".join(s[0] for s in steps))
+    m.run_program(steps, log)
+
+
+def boot(m, what, boot_choices=(), menu=(), expect_starts=None):
+    trace = m.boot(boot_choices, menu)
+    n = starts(trace)
+    log("-- %s: Windows started after %d start%s" % (what, n, "" if n == 1 else "s"))
+    if expect_starts is not None:
+        check(n == expect_starts, "%s took %d starts, not %d:\n%s" % (what, n, expect_starts, trace[-3000:]))
+    return trace
+
+
+def backup_has_run(m, image=IMAGE, timeout="3"):
+    """After the start that ran a backup: the image, the restore entry,
+    Windows by default."""
+    check(os.path.isfile(m.host_path(image)), image + " was not written")
+    expect_windows_default(m, timeout)
+    return restore_menu_choice(m)
+
+
+# --- the cases ------------------------------------------------------------
+# Each takes a fresh machine (C: in the given file system, D: FAT32, E: a
+# CD-ROM) already mapped into Wine with no recorded image.
+
+def backup_then_restore_from_menu(m):
+    before = m.snapshot()
+    run(m, user.opening() + user.backup(IMAGE, timeout="3") + user.closing())
+    check(boot_ini_value(m, "default") == "C:\\Avldr.bin", "the backup is not staged:\n" + m.boot_ini())
+    boot(m, "the backup's start", expect_starts=2)
+    choice = backup_has_run(m)
+    backed_up = m.snapshot()
+    expect_same(user_files(before), user_files(backed_up), "the backup's start left the user's files alone")
+
+    change_files_in_windows(m)
+    boot(m, "the start into the restore menu", boot_choices=[choice], menu=["wait"], expect_starts=2)
+    expect_same(backed_up, m.snapshot(), "the restore menu brought C: back as it was backed up")
+
+
+def restore_staged_while_menu_exists(m):
+    # The menu restores the last backup; the user chooses an older image.
+    first = "D:\\Ghost\\First.gho"
+    run(m, user.opening() + user.backup(first) + user.closing())
+    boot(m, "the first backup's start")
+    backup_has_run(m, first)
+    at_first = m.snapshot()
+
+    change_files_in_windows(m)
+    run(m, user.opening() + user.backup(IMAGE) + user.closing())
+    boot(m, "the second backup's start")
+    backup_has_run(m, IMAGE)
+
+    run(m, user.opening() + user.restore_from_fixed_drive(first) + user.closing())
+    boot(m, "the restore's start")
+    expect_same(at_first, m.snapshot(), "the chosen image " + first + " was restored")
+
+
+def full_undo_then_start(m):
+    before = m.snapshot()
+    run(m, user.opening() + user.backup(IMAGE) + user.undo(user.BACKUP, full=True) + user.closing())
+    expect_same(before, m.snapshot(), "the full undo left C: as before the staging")
+    boot(m, "the start after the undo", expect_starts=1)
+    expect_same(before, m.snapshot(), "Windows started as before the staging")
+
+
+def partial_undo_then_start(m):
+    run(m, user.opening() + user.backup(IMAGE) + user.closing())
+    boot(m, "the backup's start")
+    backup_has_run(m)
+    with_menu = m.snapshot()
+
+    run(m, user.opening() + user.backup(IMAGE, image_exists=True) + user.undo(user.BACKUP, full=False)
+        + user.closing())
+    expect_same(with_menu, m.snapshot(), "the partial undo left C: with its restore menu as before")
+    boot(m, "the start after the undo", expect_starts=1)
+
+    change_files_in_windows(m)
+    boot(m, "the start into the restore menu", boot_choices=[restore_menu_choice(m)], menu=["r"])
+    expect_same(with_menu, m.snapshot(), "the restore menu still restores the backup")
+
+
+def restore_from_cdrom(m):
+    installed = m.snapshot()
+    m.image_of_partition(1, os.path.join(m.drive("E"), "SysBak.gho"))
+    change_files_in_windows(m)
+
+    copy = "D:\\Ghost\\FromCd.gho"
+    run(m, user.opening() + user.restore_from_cdrom("E:\\SysBak.gho", copy) + user.closing())
+    with open(os.path.join(m.drive("E"), "SysBak.gho"), "rb") as a, open(m.host_path(copy), "rb") as b:
+        check(a.read() == b.read(), "the copy " + copy + " differs from the image on the CD")
+    boot(m, "the restore's start")
+    expect_same(installed, m.snapshot(), "the image from the CD was restored")
+
+
+def second_staging_before_first_ran(m):
+    before = m.snapshot()
+    first = "D:\\Ghost\\First.gho"
+    run(m, user.opening() + user.backup(first, timeout="3", tag="first")
+        + user.backup(IMAGE, timeout="7", tag="second") + user.closing())
+    boot(m, "the start", expect_starts=2)
+    check(not os.path.exists(m.host_path(first)), "the first backup ran: " + first + " exists")
+    choice = backup_has_run(m, IMAGE, timeout="7")
+    check(len(boot_ini_entries(m)) == 2, "boot.ini lists more than Windows and the restore entry:\n" + m.boot_ini())
+    backed_up = m.snapshot()
+    expect_same(user_files(before), user_files(backed_up), "the user's files stayed")
+
+    change_files_in_windows(m)
+    boot(m, "the start into the restore menu", boot_choices=[choice], menu=["wait"])
+    expect_same(backed_up, m.snapshot(), "the restore menu restored the second image")
+
+
+def startup_offer_then_menu(m):
+    run(m, user.opening() + user.backup(IMAGE) + user.closing())
+    boot(m, "the backup's start")
+    backup_has_run(m)
+    backed_up = m.snapshot()
+
+    # Windows is installed anew on C:; D: and the user's settings stay.
+    image = m.host_path(IMAGE)
+    kept = os.path.join(m.dir, "sim", "kept.gho")
+    shutil.copyfile(image, kept)
+    m.create(system_fs=m.system_fs)
+    os.makedirs(os.path.dirname(m.host_path(IMAGE)), exist_ok=True)
+    shutil.copyfile(kept, m.host_path(IMAGE))
+    m.map_into_wine()
+    check(boot_ini_value(m, "C:\\Avldr.bin") is None, "the new boot.ini already lists the restore entry")
+
+    run(m, user.opening(offer_image=IMAGE, timeout="5") + user.closing())
+    expect_windows_default(m, "5")
+    choice = restore_menu_choice(m)
+    boot(m, "the start into the restore menu", boot_choices=[choice], menu=["r"])
+    expect_same(backed_up, m.snapshot(), "the offered restore menu restored the backup")
+
+
+# Name, the file system of C:, the handlers each case needs.
+CASES = [
+    ("backup_then_restore_from_menu_ntfs", backup_then_restore_from_menu, "NTFS", ["RunClick"]),
+    ("backup_then_restore_from_menu_fat32", backup_then_restore_from_menu, "FAT32", ["RunClick"]),
+    ("restore_staged_while_menu_exists_ntfs", restore_staged_while_menu_exists, "NTFS", ["RunClick"]),
+    ("full_undo_then_start_fat32", full_undo_then_start, "FAT32", ["RunClick", "CansleClick"]),
+    ("partial_undo_then_start_ntfs", partial_undo_then_start, "NTFS", ["RunClick", "CansleClick", "FormCreate"]),
+    ("restore_from_cdrom_fat32", restore_from_cdrom, "FAT32", ["RunClick"]),
+    ("second_staging_before_first_ran_ntfs", second_staging_before_first_ran, "NTFS", ["RunClick"]),
+    ("startup_offer_then_menu_ntfs", startup_offer_then_menu, "NTFS", ["RunClick", "FormCreate"]),
+]
+
+
+def missing_handlers(names):
+    """Handlers still empty in this tree: their cases cannot run yet."""
+    missing = []
+    app = os.path.join(ROOT, "app")
+    sources = ""
+    for name in os.listdir(app):
+        if name.endswith(".cpp"):
+            with open(os.path.join(app, name), encoding="utf-8") as f:
+                sources += f.read()
+    for name in names:
+        body = re.search(r"void TForm1::%s\(\) \{(.*?)\n\}" % name, sources, re.S)
+        inline_empty = re.search(r"void TForm1::%s\(\) \{\s*\}" % name, sources)
+        start_up_only = name == "FormCreate" and body and "LastImage" not in body.group(1)
+        if inline_empty or start_up_only:
+            missing.append(name)
+    return missing
+
+
+def machine_for(build, case):
+    tools = Tools(ROOT, build)
+    return Machine(tools, os.path.join(build, "cycle", case), os.path.join(build, "cycle", "prefix"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--prepare", action="store_true")
+    parser.add_argument("--case")
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(c[0] for c in CASES))
+        return 0
+    build = os.path.abspath(args.build)
+    missing = Tools(ROOT, build).missing()
+    if missing:
+        print("not built: " + ", ".join(missing))
+        return 1
+    if not os.environ.get("DISPLAY"):
+        print("the cycles need an X display (scripts/test.sh starts Xvfb)")
+        return 1
+
+    if args.prepare:
+        m = machine_for(build, "prepare")
+        m.create()
+        m.map_into_wine()
+        return 0
+
+    case = next((c for c in CASES if c[0] == args.case), None)
+    if not case:
+        print("no case " + str(args.case))
+        return 1
+    name, body, system_fs, handlers = case
+    waiting = missing_handlers(handlers)
+    if waiting:
+        print("skipped: waiting for " + ", ".join(waiting) + " (still a stub in app/)")
+        return SKIPPED
+    m = machine_for(build, name)
+    m.system_fs = system_fs
+    m.create(system_fs=system_fs)
+    m.map_into_wine()
+    m.forget_recorded_image()
+    try:
+        body(m)
+    except CycleFailed as failure:
+        print("FAILED: %s" % failure)
+        return 1
+    print("passed: " + name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

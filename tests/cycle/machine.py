@@ -1,0 +1,272 @@
+"""The simulated machine and the Wine prefix that sees it, for whole cycles.
+
+A machine directory is made by pellucor-sim; the Wine prefix maps its drives
+(scripts/wine-machine.sh), so Pellucor.exe under Wine and the simulated
+start work on the same files. Everything here runs Unix programs and reads
+the machine's files; the program's windows are the driver's part.
+"""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import threading
+import time
+
+# Files of the user on C:, beside what Windows XP brings: what a backup
+# keeps and a restore brings back. One name is Chinese, as on a user's disk.
+USER_FILES = {
+    "Documents and Settings/Owner/My Documents/report.txt": b"Quarterly report, draft 1\r\n",
+    "Documents and Settings/Owner/My Documents/budget.csv": b"month,amount\r\n1,100\r\n2,250\r\n",
+    "Documents and Settings/Owner/Desktop/todo.txt": b"back up the system\r\n",
+    "Program Files/Editor/editor.ini": b"[editor]\r\nfont=SimSun\r\n",
+}
+CHANGED_FILE = "Documents and Settings/Owner/My Documents/report.txt"
+ADDED_FILE = "Documents and Settings/Owner/Desktop/virus.exe"
+REMOVED_FILE = "Documents and Settings/Owner/Desktop/todo.txt"
+
+HIDDEN, SYSTEM, READ_ONLY = 0x2, 0x4, 0x1
+
+
+class Tools:
+    """Where the build put what a cycle needs."""
+
+    def __init__(self, root, build):
+        self.root = root
+        self.build = build
+        self.sim = os.path.join(build, "sim", "pellucor-sim")
+        self.payloads = os.path.join(build, "payload", "out")
+        self.exe = os.path.join(build, "Pellucor.exe")
+        self.driver = os.path.join(build, "windows", "tests", "cycle", "cycle_driver.exe")
+        self.wine_machine = os.path.join(root, "scripts", "wine-machine.sh")
+
+    def missing(self):
+        return [p for p in (self.sim, self.exe, self.driver, self.wine_machine) if not os.path.exists(p)]
+
+
+def windows_path(unix_path):
+    """Wine sees the Unix root as Z:."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+def wine_environment(prefix):
+    env = dict(os.environ)
+    env.update(LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8", WINEPREFIX=prefix, WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=", PELLUCOR_SIMULATED_MACHINE="1")
+    return env
+
+
+class Machine:
+    def __init__(self, tools, directory, prefix):
+        self.tools = tools
+        self.dir = os.path.abspath(directory)
+        self.prefix = os.path.abspath(prefix)
+        self.env = wine_environment(self.prefix)
+
+    # --- making it -------------------------------------------------------
+
+    def create(self, system_fs="NTFS", data_fs="FAT32", cdrom=True):
+        if os.path.exists(self.dir):
+            # A Wine server still running keeps the old drives' folders open.
+            if os.path.exists(os.path.join(self.prefix, "system.reg")):
+                subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+            shutil.rmtree(self.dir)
+        args = [self.tools.sim, "create", self.dir, "--part", system_fs, "--part", data_fs]
+        if cdrom:
+            args.append("--cdrom")
+        subprocess.run(args, check=True, stdout=subprocess.DEVNULL)
+        for name, content in USER_FILES.items():
+            self.write_file(name, content)
+
+    def map_into_wine(self):
+        """Maps the drives into the prefix (made on first use, about 20 s)."""
+        subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix], check=True, env=self.env)
+
+    def use_virtual_desktop(self, size="800x600"):
+        """Wine draws title bars only in its virtual desktop: every program of
+        the prefix then opens in one, and pictures show the captions."""
+        self.regedit("[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n\"Desktop\"=\"Default\"\r\n\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n\"Default\"=\"%s\"\r\n" % size)
+
+    def forget_recorded_image(self):
+        self.regedit("[-HKEY_CURRENT_USER\\Software\\Corvanta]\r\n")
+
+    def regedit(self, body):
+        path = os.path.join(self.dir, "sim", "cycle.reg")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", newline="") as f:
+            f.write("REGEDIT4\r\n\r\n" + body)
+        subprocess.run(["wine", "regedit", path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
+
+    # --- its files -------------------------------------------------------
+
+    def partition(self, number=1):
+        return os.path.join(self.dir, "disk1", "part%d" % number)
+
+    def drive(self, letter):
+        with open(os.path.join(self.dir, "machine.conf")) as f:
+            for line in f:
+                fields = line.split()
+                if fields and fields[0].upper() == letter.upper():
+                    return os.path.join(self.dir, fields[2])
+        raise KeyError(letter)
+
+    def host_path(self, windows):
+        """D:\\Ghost\\SysBak.gho -> the host file, matched without regard to case."""
+        path = self.drive(windows[0])
+        for part in windows[3:].split("\\"):
+            entries = os.listdir(path) if os.path.isdir(path) else []
+            match = [e for e in entries if e.lower() == part.lower()]
+            path = os.path.join(path, match[0] if match else part)
+        return path
+
+    def write_file(self, name, content, partition=1):
+        path = os.path.join(self.partition(partition), name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        if os.path.exists(path):
+            os.chmod(path, 0o644)
+        with open(path, "wb") as f:
+            f.write(content)
+
+    def boot_ini(self):
+        with open(os.path.join(self.partition(1), "boot.ini"), "rb") as f:
+            return f.read().decode("gbk")
+
+    def snapshot(self, partition=1):
+        """Every directory and file of a partition with its bytes' digest and
+        its read-only, hidden and system bits; links are Wine's, not the
+        partition's."""
+        root = self.partition(partition)
+        result = {}
+        for top, dirs, files in os.walk(root):
+            dirs[:] = [d for d in dirs if not os.path.islink(os.path.join(top, d))]
+            for name in dirs + files:
+                path = os.path.join(top, name)
+                if os.path.islink(path):
+                    continue
+                rel = os.path.relpath(path, root).replace(os.sep, "\\")
+                attrs = dos_attributes(path)
+                if os.path.isdir(path):
+                    result[rel + "\\"] = ("dir", attrs)
+                else:
+                    with open(path, "rb") as f:
+                        result[rel] = (hashlib.sha256(f.read()).hexdigest()[:16], attrs)
+        return result
+
+    # --- the program and the next start ----------------------------------
+
+    def run_program(self, steps, log, pictures=None, watch=False):
+        """Starts Pellucor.exe under Wine and works it through `steps` with
+        the cycle driver; returns the driver's lines. Raises CycleFailed
+        when a step does not happen as written."""
+        script = os.path.join(self.dir, "sim", "user-script.txt")
+        with open(script, "w", encoding="utf-8", newline="\n") as f:
+            for step in steps:
+                f.write("\t".join(step) + "\n")
+        args = ["wine", self.tools.driver, windows_path(self.tools.exe), windows_path(script)]
+        if pictures:
+            os.makedirs(pictures, exist_ok=True)
+            args += ["--pictures", windows_path(pictures)]
+        if watch:
+            args.append("--watch")
+        process = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        lines = []
+        for raw in process.stdout:
+            line = raw.decode("utf-8", "replace").rstrip("\r\n")
+            lines.append(line)
+            log(line)
+        status = process.wait()
+        # The program's last writes reach the disk before the machine starts.
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
+        if status != 0:
+            raise CycleFailed("the program did not go as the user script says:\n" + "\n".join(lines[-12:]))
+        return lines
+
+    def boot(self, boot_choices=(), menu=(), max_starts=None):
+        """Starts the machine until Windows starts; returns the trace. Raises
+        CycleFailed on anything else (a boot loop, a stop, a wait)."""
+        args = [self.tools.sim, "boot", self.dir, "--payload", self.tools.payloads, "--until-windows"]
+        for choice in boot_choices:
+            args += ["--boot-choice", str(choice)]
+        for answer in menu:
+            args += ["--menu", answer]
+        if max_starts:
+            args += ["--max-starts", str(max_starts)]
+        done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        trace = done.stdout.decode("utf-8", "replace")
+        if done.returncode != 0 or "result: Windows started" not in trace:
+            raise CycleFailed("the machine did not start Windows:\n" + trace[-3000:])
+        return trace
+
+    def image_of_partition(self, partition, image):
+        subprocess.run([self.tools.sim, "image", self.dir, image, str(partition)], check=True,
+                       stdout=subprocess.DEVNULL)
+
+
+class CycleFailed(Exception):
+    pass
+
+
+def dos_attributes(path):
+    attrs = 0
+    try:
+        attrs = int(os.getxattr(path, "user.DOSATTRIB", follow_symlinks=False).split(b"\0")[0], 16) & 0x6
+    except (OSError, ValueError):
+        pass
+    if not os.path.isdir(path) and not os.stat(path).st_mode & 0o222:
+        attrs |= READ_ONLY
+    return attrs
+
+
+def attribute_letters(attrs):
+    return "".join(letter if attrs & bit else "-" for letter, bit in (("R", 1), ("H", 2), ("S", 4)))
+
+
+def describe_changes(before, after):
+    lines = []
+    for name in sorted(set(before) | set(after)):
+        if name not in after:
+            lines.append("- " + name)
+        elif name not in before:
+            lines.append("+ %s  %s" % (name, attribute_letters(after[name][1])))
+        elif before[name] != after[name]:
+            what = []
+            if before[name][0] != after[name][0]:
+                what.append("content")
+            if before[name][1] != after[name][1]:
+                what.append("attributes %s -> %s" % (attribute_letters(before[name][1]),
+                                                     attribute_letters(after[name][1])))
+            lines.append("~ %s  (%s)" % (name, ", ".join(what)))
+    return lines
+
+
+class Progress:
+    """Dots on one line while a long step runs, so it is seen to work."""
+
+    def __init__(self, what, stream=sys.stdout):
+        self.what = what
+        self.stream = stream
+        self.stop = threading.Event()
+
+    def __enter__(self):
+        self.start = time.monotonic()
+        self.stream.write("   " + self.what + " ")
+        self.stream.flush()
+        self.thread = threading.Thread(target=self.dots, daemon=True)
+        self.thread.start()
+        return self
+
+    def dots(self):
+        while not self.stop.wait(2):
+            self.stream.write(".")
+            self.stream.flush()
+
+    def __exit__(self, kind, value, tb):
+        self.stop.set()
+        self.thread.join()
+        self.stream.write(" %.0f s\n" % (time.monotonic() - self.start))
+        self.stream.flush()
+        return False

@@ -1,0 +1,109 @@
+#include "tests/cycle/window_picture.h"
+
+#include <fstream>
+#include <vector>
+
+#include "platform/unique_handle.h"
+
+namespace pellucor::cycle {
+namespace {
+
+constexpr int kSettleTries = 20;
+constexpr DWORD kSettleIntervalMs = 150;
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rows;  // bottom-up BGR rows padded to 4 bytes
+};
+
+struct ScreenDc {
+  HDC dc = GetDC(nullptr);
+  ScreenDc() = default;
+  ScreenDc(const ScreenDc&) = delete;
+  ScreenDc& operator=(const ScreenDc&) = delete;
+  ~ScreenDc() {
+    if (dc) ReleaseDC(nullptr, dc);
+  }
+};
+
+struct MemoryDc {
+  HDC dc;
+  explicit MemoryDc(HDC like) : dc(CreateCompatibleDC(like)) {}
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  ~MemoryDc() {
+    if (dc) DeleteDC(dc);
+  }
+};
+
+bool takePicture(HWND window, Picture& picture) {
+  RECT rect{};
+  if (!GetWindowRect(window, &rect)) return false;
+  picture.width = rect.right - rect.left;
+  picture.height = rect.bottom - rect.top;
+  if (picture.width <= 0 || picture.height <= 0) return false;
+
+  ScreenDc screen;
+  MemoryDc memory(screen.dc);
+  if (!screen.dc || !memory.dc) return false;
+  UniqueGdiObject bitmap(CreateCompatibleBitmap(screen.dc, picture.width, picture.height));
+  if (!bitmap) return false;
+  HGDIOBJ previous = SelectObject(memory.dc, bitmap.get());
+  const BOOL copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, screen.dc, rect.left,
+                             rect.top, SRCCOPY | CAPTUREBLT);
+  SelectObject(memory.dc, previous);
+  if (!copied) return false;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture.width;
+  info.bmiHeader.biHeight = picture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const size_t stride = (static_cast<size_t>(picture.width) * 3 + 3) & ~size_t{3};
+  picture.rows.assign(stride * static_cast<size_t>(picture.height), 0);
+  return GetDIBits(memory.dc, static_cast<HBITMAP>(bitmap.get()), 0,
+                   static_cast<UINT>(picture.height), picture.rows.data(), &info,
+                   DIB_RGB_COLORS) == picture.height;
+}
+
+bool writeBitmap(const Picture& picture, const std::string& path) {
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = picture.width;
+  header.biHeight = picture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = static_cast<DWORD>(file.bfOffBits + picture.rows.size());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(&file), sizeof file);
+  out.write(reinterpret_cast<const char*>(&header), sizeof header);
+  out.write(reinterpret_cast<const char*>(picture.rows.data()),
+            static_cast<std::streamsize>(picture.rows.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
+  Picture before;
+  Picture now;
+  if (!takePicture(window, before)) return "the window could not be read from the screen";
+  for (int tries = 0; tries < kSettleTries; ++tries) {
+    Sleep(kSettleIntervalMs);
+    if (!takePicture(window, now)) return "the window could not be read from the screen";
+    if (now.width == before.width && now.height == before.height && now.rows == before.rows) break;
+    before = std::move(now);
+    now = Picture{};
+  }
+  if (now.rows.empty()) now = before;
+  return writeBitmap(now, bmpPath) ? std::string() : "cannot write " + bmpPath;
+}
+
+}  // namespace pellucor::cycle
