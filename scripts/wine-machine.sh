@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix that sees a machine directory's drives:
-#   wine-machine.sh MACHINE_DIR PREFIX_DIR
+#   wine-machine.sh MACHINE_DIR PREFIX_DIR [MORE.reg]
+# MORE.reg (REGEDIT4 lines without the header) is imported with the drives,
+# which saves a start of Wine's registry editor.
 # MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS].
 # The prefix is made under zh_CN.UTF-8 so the ANSI code page is 936, and the
 # dialog fonts are mapped to one with Chinese glyphs.
@@ -26,6 +28,7 @@ trap 'rm -f "$reg_file"' EXIT
   for face in "SimSun" "NSimSun" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "MS Sans Serif"; do
     printf '"%s"="WenQuanYi Micro Hei"\r\n' "$face"
   done
+  if [ -n "${3:-}" ]; then printf '\r\n'; cat "$3"; fi
   printf '\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Drives]\r\n'
 } >"$reg_file"
 

@@ -218,7 +218,7 @@ def startup_offer_then_menu(m):
     m.create(system_fs=m.system_fs)
     os.makedirs(os.path.dirname(m.host_path(IMAGE)), exist_ok=True)
     shutil.copyfile(kept, m.host_path(IMAGE))
-    m.map_into_wine()
+    m.map_into_wine(forget_recorded_image=False)
     check(boot_ini_value(m, "C:\\Avldr.bin") is None, "the new boot.ini already lists the restore entry")
 
     run(m, user.opening(offer_image=IMAGE, timeout="5") + user.closing())
@@ -287,6 +287,7 @@ def main():
         m = machine_for(build, "prepare")
         m.create()
         m.map_into_wine()
+        m.stop_wine()
         return 0
 
     case = next((c for c in CASES if c[0] == args.case), None)
@@ -302,12 +303,13 @@ def main():
     m.system_fs = system_fs
     m.create(system_fs=system_fs)
     m.map_into_wine()
-    m.forget_recorded_image()
     try:
         body(m)
     except CycleFailed as failure:
         print("FAILED: %s" % failure)
         return 1
+    finally:
+        m.stop_wine()
     print("passed: " + name)
     return 0
 

@@ -151,7 +151,7 @@ class Driver {
           "type " + u(f[0]) + " and press " +
               u(gui::windowText(gui::findControl(dialog, kIdForm2OK))),
           [&] { gui::click(gui::findControl(dialog, kIdForm2OK)); },
-          [&] { return !IsWindow(dialog); });
+          [&] { return !IsWindowVisible(dialog); });
     } else if (step.verb == "save") {
       HWND dialog = waitFor("the save dialog", isSaveDialog);
       say("  window shown: the save dialog \"" + u(gui::windowText(dialog)) + "\"");
@@ -164,7 +164,7 @@ class Driver {
             gui::setText(name, f[0]);
             gui::pressDialogButton(dialog, IDOK);
           },
-          [&] { return !IsWindow(dialog); });
+          [&] { return !IsWindowVisible(dialog); });
     } else if (step.verb == "exit") {
       if (!options_.watch) {
         if (!program_->waitForExit(bound())) throw StepFailed("the program did not end");
@@ -194,7 +194,7 @@ class Driver {
     if (!buttonWindow) throw StepFailed("the message box has no button " + button);
     act(
         "press " + u(gui::windowText(buttonWindow)), [&] { gui::click(buttonWindow); },
-        [&] { return !IsWindow(box); });
+        [&] { return !IsWindowVisible(box); });
   }
 
   // Does what a step says, or in watch mode asks the person to, then waits

@@ -130,17 +130,22 @@ def main():
     first = not os.path.exists(os.path.join(m.prefix, "system.reg"))
     with Progress("Wine prefix %s%s" % (os.path.relpath(m.prefix, ROOT), ": making it, about 20 s" if first else "")):
         m.map_into_wine()
-        m.use_virtual_desktop()
-        m.forget_recorded_image()
     installed = m.snapshot()
 
+    try:
+        return show_the_loop(m, out, pictures, installed, args.watch)
+    finally:
+        m.stop_wine()
+
+
+def show_the_loop(m, out, pictures, installed, watch):
     heading("2. Pellucor under Wine stages a backup to " + IMAGE)
-    if args.watch:
+    if watch:
         say("   Pellucor opens on your display. Do what the lines starting with >> say.")
     else:
         say("   No display of yours: the cycle driver clicks, under Xvfb.")
     steps = user.opening() + user.backup(IMAGE, timeout="3") + user.closing()
-    m.run_program(steps, lambda line: say("   " + line), pictures=pictures, watch=args.watch)
+    m.run_program(steps, lambda line: say("   " + line), pictures=pictures, watch=watch)
     staged = m.snapshot()
     say("   staged on C: (+ new, ~ changed; R H S = read-only, hidden, system):")
     show_changes(installed, staged, "     ")

@@ -70,7 +70,7 @@ class Machine:
         if os.path.exists(self.dir):
             # A Wine server still running keeps the old drives' folders open.
             if os.path.exists(os.path.join(self.prefix, "system.reg")):
-                subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+                self.stop_wine()
             shutil.rmtree(self.dir)
         args = [self.tools.sim, "create", self.dir, "--part", system_fs, "--part", data_fs]
         if cdrom:
@@ -79,27 +79,28 @@ class Machine:
         for name, content in USER_FILES.items():
             self.write_file(name, content)
 
-    def map_into_wine(self):
-        """Maps the drives into the prefix (made on first use, about 20 s)."""
-        subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix], check=True, env=self.env)
+    def map_into_wine(self, forget_recorded_image=True):
+        """Maps the drives into the prefix (made on first use, about 20 s).
+        Without a recorded image the program starts as on a new system.
+        Programs open in Wine's virtual desktop: Wine then draws the title
+        bars, so pictures show the captions, and a window closes at once
+        (on a bare X server Wine waits 2 s for a window manager that never
+        answers). Leaves a Wine server running for the program's starts."""
+        more = ""
+        if forget_recorded_image:
+            more += "[-HKEY_CURRENT_USER\\Software\\Corvanta]\r\n\r\n"
+        more += ("[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n\"Desktop\"=\"Default\"\r\n\r\n"
+                 "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n\"Default\"=\"800x600\"\r\n")
+        reg = os.path.join(self.dir, "sim", "cycle.reg")
+        os.makedirs(os.path.dirname(reg), exist_ok=True)
+        with open(reg, "w", newline="") as f:
+            f.write(more)
+        subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix, reg], check=True, env=self.env)
+        # One server for the whole cycle spares each program start its own.
+        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
 
-    def use_virtual_desktop(self, size="800x600"):
-        """Wine draws title bars only in its virtual desktop: every program of
-        the prefix then opens in one, and pictures show the captions."""
-        self.regedit("[HKEY_CURRENT_USER\\Software\\Wine\\Explorer]\r\n\"Desktop\"=\"Default\"\r\n\r\n"
-                     "[HKEY_CURRENT_USER\\Software\\Wine\\Explorer\\Desktops]\r\n\"Default\"=\"%s\"\r\n" % size)
-
-    def forget_recorded_image(self):
-        self.regedit("[-HKEY_CURRENT_USER\\Software\\Corvanta]\r\n")
-
-    def regedit(self, body):
-        path = os.path.join(self.dir, "sim", "cycle.reg")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", newline="") as f:
-            f.write("REGEDIT4\r\n\r\n" + body)
-        subprocess.run(["wine", "regedit", path], env=self.env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
+    def stop_wine(self):
+        subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
 
     # --- its files -------------------------------------------------------
 
@@ -179,8 +180,6 @@ class Machine:
             lines.append(line)
             log(line)
         status = process.wait()
-        # The program's last writes reach the disk before the machine starts.
-        subprocess.run(["wineserver", "-w"], env=self.env, check=False)
         if status != 0:
             raise CycleFailed("the program did not go as the user script says:\n" + "\n".join(lines[-12:]))
         return lines
