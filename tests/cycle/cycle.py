@@ -34,9 +34,20 @@ def check(condition, what):
         raise CycleFailed(what)
 
 
-def expect_same(before, after, what):
+def expect_same(before, after, what, restaged=False):
+    """`restaged`: the payload files were written again since, which gives
+    them the attributes of a staging; their bytes must still be the same."""
+    if restaged:
+        before, after = without_payload_attributes(before), without_payload_attributes(after)
     changes = describe_changes(before, after)
     check(not changes, what + ", but:\n  " + "\n  ".join(changes))
+
+
+PAYLOADS = ("avldr.bin", "avlgo.sys", "ghost.img")
+
+
+def without_payload_attributes(snapshot):
+    return {k: (v[0], None) if k.lower() in PAYLOADS else v for k, v in snapshot.items()}
 
 
 def user_files(snapshot):
@@ -167,7 +178,8 @@ def partial_undo_then_start(m):
 
     run(m, user.opening() + user.backup(IMAGE, image_exists=True) + user.undo(user.BACKUP, full=False)
         + user.closing())
-    expect_same(with_menu, m.snapshot(), "the partial undo left C: with its restore menu as before")
+    expect_same(with_menu, m.snapshot(), "the partial undo left C: with its restore menu as before",
+                restaged=True)
     boot(m, "the start after the undo", expect_starts=1)
 
     change_files_in_windows(m)
@@ -213,7 +225,7 @@ def startup_offer_then_menu(m):
 
     # Windows is installed anew on C:; D: and the user's settings stay.
     image = m.host_path(IMAGE)
-    kept = os.path.join(m.dir, "sim", "kept.gho")
+    kept = m.dir + "-kept.gho"
     shutil.copyfile(image, kept)
     m.create(system_fs=m.system_fs)
     os.makedirs(os.path.dirname(m.host_path(IMAGE)), exist_ok=True)

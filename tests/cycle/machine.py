@@ -221,6 +221,8 @@ def dos_attributes(path):
 
 
 def attribute_letters(attrs):
+    if attrs is None:
+        return "(not compared)"
     return "".join(letter if attrs & bit else "-" for letter, bit in (("R", 1), ("H", 2), ("S", 4)))
 
 
