@@ -118,12 +118,12 @@ class Driver {
       HWND radio = control(restore ? kIdRestore : kIdBackup);
       act(
           "select " + u(gui::windowText(radio)), [&] { gui::click(radio); },
-          [&] { return SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+          [&] { return SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED; }, options_.watch);
     } else if (step.verb == "path") {
       HWND edit = control(kIdEdit1);
       act(
           "type the image path " + u(f[0]), [&] { gui::setText(edit, f[0]); },
-          [&] { return gui::windowText(edit) == f[0]; });
+          [&] { return gui::windowText(edit) == f[0]; }, options_.watch);
     } else if (step.verb == "click") {
       const int id = f[0] == "run" ? kIdRun : f[0] == "cansle" ? kIdCansle : kIdEsc;
       HWND button = control(id);
@@ -146,11 +146,13 @@ class Driver {
       say("  window shown: the timeout dialog \"" + u(gui::windowText(dialog)) + "\"");
       picture(dialog, f[1]);
       HWND edit = gui::findControl(dialog, kIdForm2Time);
-      gui::setText(edit, f[0]);
       act(
           "type " + u(f[0]) + " and press " +
               u(gui::windowText(gui::findControl(dialog, kIdForm2OK))),
-          [&] { gui::click(gui::findControl(dialog, kIdForm2OK)); },
+          [&] {
+            gui::setText(edit, f[0]);
+            gui::click(gui::findControl(dialog, kIdForm2OK));
+          },
           [&] { return !IsWindowVisible(dialog); });
     } else if (step.verb == "save") {
       HWND dialog = waitFor("the save dialog", isSaveDialog);
@@ -166,12 +168,7 @@ class Driver {
           },
           [&] { return !IsWindowVisible(dialog); });
     } else if (step.verb == "exit") {
-      if (!options_.watch) {
-        if (!program_->waitForExit(bound())) throw StepFailed("the program did not end");
-      } else {
-        say(">> Close the program (退出).");
-        if (!program_->waitForExit(bound())) throw StepFailed("the program did not end");
-      }
+      if (!program_->waitForExit(bound())) throw StepFailed("the program did not end");
       say("  the program has ended");
     }
   }
@@ -200,7 +197,8 @@ class Driver {
   // Does what a step says, or in watch mode asks the person to, then waits
   // until its effect shows.
   template <typename Action, typename Done>
-  void act(const std::string& what, Action action, Done done) {
+  void act(const std::string& what, Action action, Done done, bool skipWhenDone = false) {
+    if (skipWhenDone && done()) return;
     if (options_.watch) {
       say(">> Please " + what + ".");
     } else {
