@@ -59,6 +59,10 @@ def show_changes(before, after, indent="   "):
 STAGE = re.compile(r"^  (?!\s)(?!-->)(.*)$")
 
 
+def shortened(line, width=118):
+    return line if len(line) <= width else line[:width - 3] + "..."
+
+
 def short_trace(trace):
     lines = []
     for line in trace.splitlines():
@@ -71,7 +75,7 @@ def short_trace(trace):
         else:
             stage = STAGE.match(line)
             if stage and not stage.group(1).startswith(("DOS: no stand-in", "files changed")):
-                lines.append("   " + stage.group(1))
+                lines.append(shortened("   " + stage.group(1)))
     return lines
 
 
@@ -118,6 +122,7 @@ def main():
     os.makedirs(pictures)
     m = Machine(tools, os.path.join(out, "machine"), os.path.join(out, "prefix"))
 
+    say("Pellucor's whole loop on a simulated PC: back up C:, change it, restore it from the boot menu.")
     heading("1. A simulated PC")
     m.create(system_fs="NTFS", data_fs="FAT32", cdrom=True)
     m.image_of_partition(1, os.path.join(m.drive("E"), "SysBak.gho"))
@@ -166,6 +171,9 @@ def show_the_loop(m, out, pictures, installed, watch):
     say("   %s: %d bytes" % (IMAGE, os.path.getsize(m.host_path(IMAGE))))
     say("   C: against before the staging:")
     show_changes(installed, backed_up, "     ")
+    say("   boot.ini now, with the restore entry:")
+    for line in m.boot_ini().splitlines():
+        say("     " + line)
 
     heading("4. In Windows, files on C: change")
     m.write_file(CHANGED_FILE, b"Quarterly report, overwritten by mistake\r\n")

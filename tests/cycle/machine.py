@@ -96,8 +96,9 @@ class Machine:
         with open(reg, "w", newline="") as f:
             f.write(more)
         subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix, reg], check=True, env=self.env)
-        # One server for the whole cycle spares each program start its own.
-        subprocess.run(["wineserver", "-p"], env=self.env, check=True)
+        # One server for the whole cycle spares each program start its own;
+        # it ends 10 s after its last program, whatever becomes of us.
+        subprocess.run(["wineserver", "-p10"], env=self.env, check=True)
 
     def stop_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
