@@ -248,6 +248,7 @@ CASES = [
     ("full_undo_then_start_fat32", full_undo_then_start, "FAT32", ["RunClick", "CansleClick"]),
     ("partial_undo_then_start_ntfs", partial_undo_then_start, "NTFS", ["RunClick", "CansleClick", "FormCreate"]),
     ("restore_from_cdrom_fat32", restore_from_cdrom, "FAT32", ["RunClick"]),
+    ("restore_from_cdrom_ntfs", restore_from_cdrom, "NTFS", ["RunClick"]),
     ("second_staging_before_first_ran_ntfs", second_staging_before_first_ran, "NTFS", ["RunClick"]),
     ("startup_offer_then_menu_ntfs", startup_offer_then_menu, "NTFS", ["RunClick", "FormCreate"]),
 ]

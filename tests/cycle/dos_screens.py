@@ -3,7 +3,8 @@
 The trace (pellucor-sim boot) prints each line the screen shows as
 "    | text" and each command as "    > [FILE] command"; the restore menu's box
 shows as "+-- "title"", "| line" ... "+--". A screen is what was shown
-between two clears (CLS) or up to the end of a start. Each is drawn as an
+between two clears (CLS, the NT loader leaving its menu, the imaging tool
+taking over) or up to the end of a start. Each is drawn as an
 80x25 text screen (8x16 cells, a Chinese character in two), grey on black,
 the menu's box white on red as the menu tool draws it.
 """
@@ -16,6 +17,8 @@ COLUMNS, ROWS, CELL_W, CELL_H = 80, 25, 8, 16
 FONT = "WenQuanYi-Micro-Hei"
 SCREEN_LINE = re.compile(r"^    \| (.*)$")
 CLEAR = re.compile(r"^    > (\[[^\]]*\] )?cls\s*$", re.I)
+# The loaders start on a screen of their own once the boot menu is left.
+LOADER_STARTS = re.compile(r"^  NT loader: starts ")
 START = re.compile(r"^=== Start (\d+) ===$")
 # The imaging tool takes the whole screen when it starts.
 GHOST_BANNER = "Symantec Ghost"
@@ -56,7 +59,7 @@ def screens_of(trace):
             continue
         if current is None:
             continue
-        if CLEAR.match(line):
+        if CLEAR.match(line) or LOADER_STARTS.match(line):
             if not current.empty():
                 result.append(current)
             current = Screen(current.start)
