@@ -300,6 +300,7 @@ TEST_F(MainWindowTest, TabCyclesTheControlsEscapeDoesNothingAltQQuits) {
 
 TEST_F(MainWindowTest, EnterPressesTheFocusedPushButtonButDoesNothingInEdit1) {
   HWND edit1 = control(kIdEdit1);
+  HWND esc = control(kIdEsc);
   const std::string path = windowText(edit1);
   int focused = 0;
   for (int tabs = 0; tabs < 6 && focused != kIdEdit1; ++tabs) {
@@ -309,11 +310,24 @@ TEST_F(MainWindowTest, EnterPressesTheFocusedPushButtonButDoesNothingInEdit1) {
 
   // Enter first, then Tab in the same call: once the Tab has moved the
   // focus, the Enter has been handled.
-  focused = tabFrom(focusedWindow(window_), "Return Tab");
-  ASSERT_EQ(focused, kIdEsc);
+  ASSERT_EQ(tabFrom(focusedWindow(window_), "Return Tab"), kIdEsc);
   EXPECT_TRUE(program_->running());
   EXPECT_FALSE(findMessageBox(program_->processId()).has_value());
   EXPECT_EQ(windowText(edit1), path);
+
+  // Tabbing onto a button lets the dialog manager make it the default for
+  // the while; a button focused by the mouse is an ordinary one, and Enter
+  // presses it all the same.
+  ASSERT_EQ(tabFrom(esc), kIdRun);
+  pressAndSlideOff(esc);
+  // The button holds the mouse from the press to the release.
+  ASSERT_TRUE(waitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) &&
+           info.hwndFocus == esc && !info.hwndCapture;
+  }));
+  ASSERT_TRUE(program_->running()) << "sliding off Esc pressed it";
 
   ASSERT_EQ(typeKeys(window_, "Return"), "");
   const std::optional<DWORD> exitCode = program_->waitForExit();
@@ -339,9 +353,11 @@ TEST_F(MainWindowTest, DroppedFilesLeaveTheLastNameInEdit1AsDelivered) {
       {"three files", {"F:\\one.gho", "F:\\备份\\two.gho", "G:\\three.gho"}, "G:\\three.gho"},
       {"no .gho added", {"D:\\notes.txt"}, "D:\\notes.txt"},
       {"a name over 255 characters is cut", {longName}, longName.substr(0, 255)},
-      {"a double-byte character across the cut is left out", {splitAtCut},
+      {"a double-byte character across the cut is left out",
+       {splitAtCut},
        splitAtCut.substr(0, 254)},
-      {"a double-byte character that ends at the cut is kept", {wholeAtCut},
+      {"a double-byte character that ends at the cut is kept",
+       {wholeAtCut},
        wholeAtCut.substr(0, 255)},
   };
   HWND edit1 = control(kIdEdit1);
