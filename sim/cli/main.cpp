@@ -1,6 +1,7 @@
 // pellucor-sim: makes a simulated machine and runs its next starts.
 //
 //   pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]
+//                         [--driver-unload-refused]
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
@@ -23,9 +24,12 @@ namespace {
 constexpr const char* kUsage =
     "usage:\n"
     "  pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]\n"
+    "                        [--driver-unload-refused]\n"
     "      Drives get the Windows letters C, D, ... in the order given; partitions are\n"
     "      disk1/part1, part2, ... (default: one FAT32 partition). Without --bare,\n"
     "      partition 1 gets boot.ini, the NT loader's files and \\WINDOWS.\n"
+    "      --driver-unload-refused: XMSMAN -c answers \"Access denied!\" and the\n"
+    "      file-system driver stays (machine.conf line \"driver-unload refused\").\n"
     "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
     "                      [--boot-choice N]... [--menu ANSWER]...\n"
     "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
@@ -68,6 +72,8 @@ int create(const std::vector<std::string>& args) {
       options.drives.push_back({args[i] == "--cdrom" ? sim::DriveKind::kCdrom : sim::DriveKind::kRemovable});
     } else if (args[i] == "--bare") {
       options.windowsLayout = false;
+    } else if (args[i] == "--driver-unload-refused") {
+      options.driverUnloadRefused = true;
     } else {
       throw UsageError{"unknown option " + args[i]};
     }

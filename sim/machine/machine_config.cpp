@@ -74,6 +74,16 @@ MachineConfig parseMachineConfig(const std::string& text) {
     std::istringstream words(line);
     std::string letter, kind, dir, format, extra;
     if (!(words >> letter)) continue;
+    if (letter == "driver-unload") {
+      std::string answer;
+      words >> answer;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      if (answer != "refused" && answer != "allowed") {
+        throw lineError(lineNumber, "driver-unload is refused or allowed");
+      }
+      config.driverUnloadRefused = answer == "refused";
+      continue;
+    }
     if (!(words >> kind >> dir)) throw lineError(lineNumber, "expected LETTER KIND DIR [FILESYSTEM]");
     words >> format;
     if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
@@ -129,6 +139,7 @@ std::string formatMachineConfig(const MachineConfig& config) {
     if (drive.kind == DriveKind::kFixed) out << ' ' << formatName(drive.format);
     out << '\n';
   }
+  if (config.driverUnloadRefused) out << "driver-unload refused\n";
   return out.str();
 }
 

@@ -1,5 +1,7 @@
 // The machine directory: machine.conf names each drive with its Windows
 // letter, kind and host directory; fixed drives are partitions of disk 1.
+// A line "driver-unload refused" makes XMSMAN -c answer "Access denied!"
+// and leave the file-system driver loaded.
 #pragma once
 
 #include <optional>
@@ -21,6 +23,7 @@ struct DriveEntry {
 
 struct MachineConfig {
   std::vector<DriveEntry> drives;
+  bool driverUnloadRefused = false;
 
   // Fixed drives ordered by partition number.
   std::vector<DriveEntry> partitions() const;

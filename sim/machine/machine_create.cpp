@@ -49,6 +49,7 @@ MachineConfig createMachine(const std::string& root, const CreateOptions& option
   if (drives.front().kind != DriveKind::kFixed) throw std::runtime_error("the first drive (C:) must be a partition");
 
   MachineConfig config;
+  config.driverUnloadRefused = options.driverUnloadRefused;
   char letter = 'C';
   int partition = 0, cdrom = 0, removable = 0;
   for (const auto& spec : drives) {

@@ -18,8 +18,9 @@ struct DriveSpec {
 };
 
 struct CreateOptions {
-  std::vector<DriveSpec> drives;  // empty: one FAT32 partition
-  bool windowsLayout = true;      // boot.ini and the loader files on partition 1
+  std::vector<DriveSpec> drives;     // empty: one FAT32 partition
+  bool windowsLayout = true;         // boot.ini and the loader files on partition 1
+  bool driverUnloadRefused = false;  // XMSMAN -c answers "Access denied!"
 };
 
 // The boot.ini of a fresh Windows XP installation (CP936 = ASCII here).

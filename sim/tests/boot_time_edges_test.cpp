@@ -82,6 +82,7 @@ struct RootAttributeCase {
   const char* layout;
   bool restoreMenu;   // else a pending backup
   unsigned rootFiles;  // what every root file carries afterwards
+  bool driverUnloadRefused = false;
 };
 void PrintTo(const RootAttributeCase& row, std::ostream* out) { *out << row.name; }
 
@@ -89,7 +90,7 @@ class RootAttributes : public BootTimeEdges, public ::testing::WithParamInterfac
 
 TEST_P(RootAttributes, EveryRootFileTheSameDirectoriesKeepTheirs) {
   const RootAttributeCase& row = GetParam();
-  MachineFixture machine(row.layout);
+  MachineFixture machine(row.layout, row.driverUnloadRefused);
   if (row.restoreMenu) {
     HandStaging(machine).addRestoreMenu();
     machine.user.addBootChoice(2);
@@ -121,7 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The driver is unloaded before "attrib +r +s +h": on an
                       // NTFS system drive the restore menu leaves every root
                       // file, boot.ini included, with none of the three.
-                      RootAttributeCase{"NtfsRestoreMenu", "NF", true, 0u}),
+                      RootAttributeCase{"NtfsRestoreMenu", "NF", true, 0u},
+                      // A driver that answers "Access denied!" keeps the drive.
+                      RootAttributeCase{"NtfsPendingBackupDriverStays", "NF", false, kRHS, true},
+                      RootAttributeCase{"NtfsRestoreMenuDriverStays", "NF", true, kRHS, true}),
     [](const ::testing::TestParamInfo<RootAttributeCase>& info) { return info.param.name; });
 
 TEST_F(BootTimeEdges, OneTimePathDeletesGhostBeforeTheCopiesOnZRun) {
@@ -134,7 +138,8 @@ TEST_F(BootTimeEdges, OneTimePathDeletesGhostBeforeTheCopiesOnZRun) {
   SCOPED_TRACE(traceText(machine.trace));
   ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
   const size_t deleted = firstLineWith(machine.trace, "deltree /y c:\\ghost");
-  const size_t ran = firstLineWith(machine.trace, "[Z:\\ghost.bat]");
+  // After XMSMAN -c DOS names the batch file by its 8.3 name.
+  const size_t ran = firstLineWith(machine.trace, "[Z:\\GHOST.BAT]");
   ASSERT_NE(deleted, std::string::npos);
   ASSERT_NE(ran, std::string::npos);
   EXPECT_LT(deleted, ran);
@@ -179,13 +184,14 @@ struct FailedRestoreCase {
   const char* name;
   const char* layout;
   bool loadersKept;  // an NTFS drive has no letter left for the clean-up
+  bool driverUnloadRefused = false;
 };
 void PrintTo(const FailedRestoreCase& row, std::ostream* out) { *out << row.name; }
 
 class FailedRestore : public BootTimeEdges, public ::testing::WithParamInterface<FailedRestoreCase> {};
 
 TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
-  MachineFixture machine(GetParam().layout);
+  MachineFixture machine(GetParam().layout, GetParam().driverUnloadRefused);
   const std::string bootIniBefore = machine.read(1, "\\boot.ini");
   HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
 
@@ -201,7 +207,9 @@ TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByFileSystem, FailedRestore,
-    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true}),
+    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true},
+                      // The driver stays, so the clean-up reaches the NTFS drive.
+                      FailedRestoreCase{"NtfsDriverStays", "NF", false, true}),
     [](const ::testing::TestParamInfo<FailedRestoreCase>& info) { return info.param.name; });
 
 // The lock line of a backup finds the image through a DOS letter; the NTFS

@@ -22,6 +22,16 @@ TEST(MachineConfig, ReadsTheSharedFormat) {
   EXPECT_EQ(partitions[1].format, PartitionFormat::kNtfs);
   EXPECT_EQ(partitions[2].letter, 'F');
   EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).drives.size(), 4u);
+  EXPECT_FALSE(config.driverUnloadRefused);
+}
+
+TEST(MachineConfig, KeepsWhetherTheDriverRefusesToUnload) {
+  const MachineConfig config =
+      parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload refused  # XMSMAN -c: Access denied!\n");
+  EXPECT_TRUE(config.driverUnloadRefused);
+  EXPECT_EQ(config.drives.size(), 1u);
+  EXPECT_TRUE(parseMachineConfig(formatMachineConfig(config)).driverUnloadRefused);
+  EXPECT_FALSE(parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload allowed\n").driverUnloadRefused);
 }
 
 TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
@@ -34,6 +44,8 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "C fixed disk1/part1 FAT32\nD cdrom ../outside\n",   // leaves the machine
            "D fixed disk1/part2 FAT32\n",                       // no partition 1
            "B fixed disk1/part1 FAT32\n",                       // not C..Z
+           "C fixed disk1/part1 FAT32\ndriver-unload maybe\n",  // refused or allowed
+           "C fixed disk1/part1 FAT32\ndriver-unload\n",
        }) {
     SCOPED_TRACE(text);
     EXPECT_THROW(parseMachineConfig(text), std::runtime_error);

@@ -25,10 +25,12 @@ std::vector<DriveSpec> drivesFrom(const std::string& layout) {
   return drives;
 }
 
-MachineFixture::MachineFixture(const std::string& layout) : root_("pellucor-sim-test") {
+MachineFixture::MachineFixture(const std::string& layout, bool driverUnloadRefused)
+    : root_("pellucor-sim-test") {
   const std::string dir = (fs::path(root_.path()) / "machine").string();
   CreateOptions options;
   options.drives = drivesFrom(layout);
+  options.driverUnloadRefused = driverUnloadRefused;
   createMachine(dir, options);
   machine_.emplace(dir);
 }

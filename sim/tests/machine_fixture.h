@@ -23,7 +23,8 @@ std::vector<DriveSpec> drivesFrom(const std::string& layout);
 
 class MachineFixture {
  public:
-  explicit MachineFixture(const std::string& layout = "FF");
+  // `driverUnloadRefused`: XMSMAN -c answers "Access denied!".
+  explicit MachineFixture(const std::string& layout = "FF", bool driverUnloadRefused = false);
 
   const MachineDir& machine() const { return *machine_; }
   std::string partitionDir(int partition) const { return machine_->partitionDir(partition); }
