@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a Wine prefix that sees a machine directory's drives:
 #   wine-machine.sh MACHINE_DIR PREFIX_DIR
-# MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS];
+# MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS [logical]];
 # lines of the simulated machine's own settings (a first word longer than a
 # letter) are no drives.
 # The prefix is made under zh_CN.UTF-8 so the ANSI code page is 936, and the

@@ -15,6 +15,7 @@ namespace sim {
 struct DriveSpec {
   DriveKind kind = DriveKind::kFixed;
   PartitionFormat format = PartitionFormat::kFat32;  // fixed drives only
+  bool logical = false;                              // a logical drive (fixed drives only)
 };
 
 struct CreateOptions {

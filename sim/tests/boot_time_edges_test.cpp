@@ -59,7 +59,8 @@ void PrintTo(const LetterCase& row, std::ostream* out) { *out << row.name; }
 class SystemDriveLetter : public BootTimeEdges, public ::testing::WithParamInterface<LetterCase> {};
 
 TEST_P(SystemDriveLetter, BeyondWIsNotFoundAndTheMachineLoops) {
-  MachineFixture machine("N" + std::string(static_cast<size_t>(GetParam().fatPartitionsAfter), 'F'));
+  // So many partitions are logical drives after the primary system partition.
+  MachineFixture machine("N" + std::string(static_cast<size_t>(GetParam().fatPartitionsAfter), 'f'));
   HandStaging(machine).stageBackup();
   const DiskSnapshot before = machine.snapshot(1);
 
@@ -155,6 +156,23 @@ TEST_F(BootTimeEdges, DosLettersFatAtStartNtfsFromTheDriverUntilItIsUnloaded) {
                                      "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "NDOS: file-system driver loaded; E: partition 2 (NTFS)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: file-system driver unloaded; its drives lose their letters: E:"));
+}
+
+// DOS letters the first primary partition, then the logical drives, then
+// the other primary partitions; Windows letters primary partitions first.
+// The scripts find the system drive and the image by their files, so the
+// backup still lands on partition 2 and is locked through DOS's E:.
+TEST_F(BootTimeEdges, DosLettersLogicalDrivesBeforeTheSecondPrimaryPartition) {
+  MachineFixture machine("FFf");  // Windows: C: partition 1, D: partition 2, E: partition 3 (logical)
+  HandStaging(machine).stageBackup();
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(machine.trace.contains(
+      TraceKind::kStage,
+      "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32, logical), E: partition 2 (FAT32)"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kCommand, "attrib +r +s +h e:\\Ghost\\SysBak.gho"));
+  EXPECT_EQ(machine.attributes(2, kImageOnD), kRHS);
 }
 
 // The Windows side numbers every letter from D: on, a CD-ROM included, while

@@ -17,6 +17,8 @@ std::vector<DriveSpec> drivesFrom(const std::string& layout) {
     switch (c) {
       case 'F': drives.push_back({DriveKind::kFixed, PartitionFormat::kFat32}); break;
       case 'N': drives.push_back({DriveKind::kFixed, PartitionFormat::kNtfs}); break;
+      case 'f': drives.push_back({DriveKind::kFixed, PartitionFormat::kFat32, true}); break;
+      case 'n': drives.push_back({DriveKind::kFixed, PartitionFormat::kNtfs, true}); break;
       case 'c': drives.push_back({DriveKind::kCdrom, PartitionFormat::kNone}); break;
       case 'r': drives.push_back({DriveKind::kRemovable, PartitionFormat::kNone}); break;
       default: throw std::invalid_argument("drive layout letter " + std::string(1, c));

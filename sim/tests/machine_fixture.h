@@ -18,7 +18,8 @@
 namespace sim::testing {
 
 // Drive lists for MachineFixture: "FN" is partition 1 FAT32, partition 2
-// NTFS; 'c' a CD-ROM, 'r' a removable drive, in Windows letter order.
+// NTFS, both primary; 'f' and 'n' logical drives; 'c' a CD-ROM, 'r' a
+// removable drive, in Windows letter order.
 std::vector<DriveSpec> drivesFrom(const std::string& layout);
 
 class MachineFixture {
