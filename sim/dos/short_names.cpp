@@ -72,8 +72,9 @@ std::string aliasPiece(const std::string& text) {
 }
 
 std::string makeAlias(const std::string& name, const std::set<std::string>& taken) {
-  std::string trimmed = name.substr(
-      name.find_first_not_of('.') == std::string::npos ? name.size() : name.find_first_not_of('.'));
+  const std::size_t firstNonDot = name.find_first_not_of('.');
+  const std::string trimmed =
+      firstNonDot == std::string::npos ? std::string() : name.substr(firstNonDot);
   const std::size_t lastDot = trimmed.rfind('.');
   std::string basis = aliasPiece(trimmed.substr(0, lastDot));
   const std::string extension = lastDot == std::string::npos
