@@ -22,8 +22,9 @@ inline constexpr ControlRect kRun{203, 184, 81, 25};
 inline constexpr ControlRect kFind{320, 135, 45, 25};
 inline constexpr ControlRect kCansle{124, 184, 75, 25};
 
-// Control ids. None is IDOK or IDCANCEL, so Enter and Escape, which the
-// dialog manager turns into those ids, press nothing.
+// Control ids. None is IDOK or IDCANCEL: Escape, which the dialog manager
+// turns into IDCANCEL, presses nothing, and Enter, turned into IDOK,
+// presses only the push button that has the focus.
 enum ControlId : int {
   kIdImage1 = 100,
   kIdGroupBox1,

@@ -3,15 +3,21 @@
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
+#include "app/ansi_lead_bytes.h"
 #include "app/control_layout.h"
 #include "app/error_box.h"
+#include "app/image_path_rules.h"
 #include "dialogs/unit2.h"
 
 namespace pellucor {
 namespace {
+
+// A dropped name longer than this many bytes is cut.
+constexpr size_t kDroppedNameLimit = 255;
 
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
@@ -111,8 +117,8 @@ void Form1Window::createControls() {
   restore_ = createChild(instance_, groupBox1_, "BUTTON", kRestoreName,
                          WS_VISIBLE | BS_AUTORADIOBUTTON, 0, kRestore, kIdRestore, font);
   edit1_ = createChild(instance_, groupBox1_, "EDIT", kInitialImagePath,
-                       WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, kEdit1,
-                       kIdEdit1, font);
+                       WS_VISIBLE | WS_GROUP | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
+                       kEdit1, kIdEdit1, font);
   // Last, so the edit box lies above the label where their rectangles meet.
   label1_ = createChild(instance_, groupBox1_, "STATIC", "系统将备份到：", WS_VISIBLE | SS_LEFT, 0,
                         kLabel1, kIdLabel1, font);
@@ -146,11 +152,10 @@ LRESULT CALLBACK Form1Window::windowProc(HWND hwnd, UINT message, WPARAM wParam,
   }
   auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!self) return DefWindowProcA(hwnd, message, wParam, lParam);
-  return self->handle(message, wParam, lParam);
+  return self->handle(hwnd, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Form1Window::groupBoxProc(HWND hwnd, UINT message, WPARAM wParam,
-                                           LPARAM lParam) {
+LRESULT CALLBACK Form1Window::groupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND parent = GetParent(hwnd);
   auto* self = reinterpret_cast<Form1Window*>(GetWindowLongPtrA(parent, GWLP_USERDATA));
   switch (message) {
@@ -173,7 +178,7 @@ LRESULT CALLBACK Form1Window::groupBoxProc(HWND hwnd, UINT message, WPARAM wPara
   }
 }
 
-LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Form1Window::handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -206,7 +211,9 @@ LRESULT Form1Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcA(hwnd_, message, wParam, lParam);
+      // Not hwnd_: it is gone from WM_DESTROY on, while the window still
+      // receives messages until WM_NCDESTROY.
+      return DefWindowProcA(hwnd, message, wParam, lParam);
   }
 }
 
@@ -233,10 +240,24 @@ void Form1Window::onCommand(int id, int notification) {
     case kIdCansle:
       guarded([this] { form_.CansleClick(); });
       break;
+    case IDOK:
+      // The dialog manager turns Enter into IDOK, as no button is the
+      // default. Like a dialog, press the push button that has the focus;
+      // anywhere else, as in Edit1, Enter does nothing.
+      pressFocusedPushButton();
+      break;
     default:
-      // IDOK and IDCANCEL from Enter and Escape land here and do nothing.
+      // IDCANCEL from Escape lands here and does nothing.
       break;
   }
+}
+
+void Form1Window::pressFocusedPushButton() {
+  HWND focus = GetFocus();
+  if (!focus || !IsChild(hwnd_, focus)) return;
+  const auto code = SendMessageA(focus, WM_GETDLGCODE, 0, 0);
+  if (!(code & (DLGC_UNDEFPUSHBUTTON | DLGC_DEFPUSHBUTTON))) return;
+  onCommand(GetDlgCtrlID(focus), BN_CLICKED);
 }
 
 void Form1Window::onDropFiles(HDROP drop) {
@@ -245,8 +266,15 @@ void Form1Window::onDropFiles(HDROP drop) {
   std::vector<std::string> names;
   for (UINT i = 0; i < count; ++i) {
     char name[256] = {};
-    DragQueryFileA(drop, i, name, sizeof name);  // longer names are cut to 255
-    names.emplace_back(name);
+    // The name is converted from the drop's wide text, and a long one may
+    // fill the buffer without a terminating zero or end in half a
+    // double-byte character: read no further than the length the call
+    // reports, the buffer or a zero byte, and keep whole characters.
+    const UINT length = DragQueryFileA(drop, i, name, sizeof name);
+    const char* const begin = name;
+    const char* const end = std::find(begin, begin + std::min<size_t>(length, sizeof name), '\0');
+    const std::string fetched(begin, end);
+    names.push_back(wholeCharactersWithin(fetched, kDroppedNameLimit, ansiLeadByteTest()));
   }
   guarded([this, &names] { form_.WMDROPFILES(names); });
 }

@@ -57,9 +57,10 @@ class Form1Window final : public Form1View {
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void createControls();
   void onCommand(int id, int notification);
+  void pressFocusedPushButton();
   void onDropFiles(HDROP drop);
   void updateRadioTabStops();
   // Runs a handler; a raised error ends it and shows the standard error box.

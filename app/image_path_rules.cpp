@@ -55,9 +55,23 @@ std::optional<std::size_t> firstDoubleByteCharacter(const std::string& text,
 std::optional<std::size_t> firstDosUnsafeCharacter(const std::string& path) {
   for (std::size_t i = 0; i < path.size(); ++i) {
     const auto c = static_cast<unsigned char>(path[i]);
-    if (c < 0x20 || c == ' ' || c == '%' || c == ',' || c == ';' || c == '=') return i;
+    if (c < 0x20 || c == ' ' || c == '%' || c == ',' || c == ';' || c == '=' || c == '/') {
+      return i;
+    }
   }
   return std::nullopt;
+}
+
+std::string wholeCharactersWithin(const std::string& text, std::size_t maxBytes,
+                                  const LeadByteTest& isLeadByte) {
+  const std::size_t limit = text.size() < maxBytes ? text.size() : maxBytes;
+  std::size_t end = 0;
+  while (end < limit) {
+    const std::size_t next = end + (isLeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1);
+    if (next > limit) break;
+    end = next;
+  }
+  return text.substr(0, end);
 }
 
 }  // namespace pellucor

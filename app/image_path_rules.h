@@ -38,9 +38,15 @@ std::optional<std::size_t> firstDoubleByteCharacter(const std::string& text,
 
 // The image path ends up, unquoted, in batch files that DOS's COMMAND.COM
 // runs at the next start. There a blank, ',', ';' or '=' ends an argument,
+// '/' starts a switch (Windows takes it for a separator, DOS does not),
 // '%' expands a variable and a control character breaks the line, so the
 // imaging tool and the "if exist" test would see another path or none.
 // Offset of the first such byte, or nothing when the path is safe there.
 std::optional<std::size_t> firstDosUnsafeCharacter(const std::string& path);
+
+// The longest start of `text` that has at most `maxBytes` bytes and does not
+// end in the first half of a double-byte character, reading from the start.
+std::string wholeCharactersWithin(const std::string& text, std::size_t maxBytes,
+                                  const LeadByteTest& isLeadByte);
 
 }  // namespace pellucor

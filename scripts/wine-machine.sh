@@ -3,7 +3,9 @@
 #   wine-machine.sh MACHINE_DIR PREFIX_DIR [MORE.reg]
 # MORE.reg (REGEDIT4 lines without the header) is imported with the drives,
 # which saves a start of Wine's registry editor.
-# MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS].
+# MACHINE_DIR/machine.conf lists one drive a line: LETTER KIND DIR [FS [logical]];
+# lines of the simulated machine's own settings (a first word longer than a
+# letter) are no drives.
 # The prefix is made under zh_CN.UTF-8 so the ANSI code page is 936, and the
 # dialog fonts are mapped to one with Chinese glyphs.
 set -euo pipefail
@@ -38,7 +40,7 @@ trap 'rm -f "$reg_file"' EXIT
 windows_dir="$prefix/drive_c/windows"
 find "$prefix/dosdevices" -maxdepth 1 -name '?:' ! -name 'z:' -exec rm -f {} +
 while read -r letter kind dir _fs; do
-  case "$letter" in ''|\#*) continue ;; esac
+  case "$letter" in ''|\#*) continue ;; ?) ;; *) continue ;; esac
   l=$(echo "$letter" | tr 'A-Z' 'a-z')
   mkdir -p "$machine/$dir"
   ln -sfn "$machine/$dir" "$prefix/dosdevices/$l:"

@@ -1,6 +1,7 @@
 // pellucor-sim: makes a simulated machine and runs its next starts.
 //
-//   pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]
+//   pellucor-sim create M [--part FAT32|NTFS]... [--logical FAT32|NTFS]... [--cdrom]
+//                         [--removable] [--bare] [--driver-unload-refused]
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
@@ -24,10 +25,15 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  pellucor-sim create M [--part FAT32|NTFS]... [--cdrom] [--removable] [--bare]\n"
+    "  pellucor-sim create M [--part FAT32|NTFS]... [--logical FAT32|NTFS]... [--cdrom]\n"
+    "                        [--removable] [--bare] [--driver-unload-refused]\n"
     "      Drives get the Windows letters C, D, ... in the order given; partitions are\n"
-    "      disk1/part1, part2, ... (default: one FAT32 partition). Without --bare,\n"
-    "      partition 1 gets boot.ini, the NT loader's files and \\WINDOWS.\n"
+    "      disk1/part1, part2, ... (default: one FAT32 partition). --part is a primary\n"
+    "      partition (at most four), --logical a logical drive in the extended\n"
+    "      partition (after every primary one; then at most three primary). Without\n"
+    "      --bare, partition 1 gets boot.ini, the NT loader's files and \\WINDOWS.\n"
+    "      --driver-unload-refused: XMSMAN -c answers \"Access denied!\" and the\n"
+    "      file-system driver stays (machine.conf line \"driver-unload refused\").\n"
     "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
     "                      [--boot-choice N]... [--menu ANSWER]...\n"
     "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
@@ -58,15 +64,17 @@ int create(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError{"create needs a machine directory"};
   sim::CreateOptions options;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--part") {
+    if (args[i] == "--part" || args[i] == "--logical") {
+      const std::string option = args[i];
       const std::string format = valueAfter(args, i);
       sim::DriveSpec spec;
+      spec.logical = option == "--logical";
       if (format == "FAT32" || format == "fat32") {
         spec.format = sim::PartitionFormat::kFat32;
       } else if (format == "NTFS" || format == "ntfs") {
         spec.format = sim::PartitionFormat::kNtfs;
       } else {
-        throw UsageError{"--part takes FAT32 or NTFS"};
+        throw UsageError{option + " takes FAT32 or NTFS"};
       }
       options.drives.push_back(spec);
     } else if (args[i] == "--cdrom" || args[i] == "--removable") {
@@ -74,6 +82,8 @@ int create(const std::vector<std::string>& args) {
           {args[i] == "--cdrom" ? sim::DriveKind::kCdrom : sim::DriveKind::kRemovable});
     } else if (args[i] == "--bare") {
       options.windowsLayout = false;
+    } else if (args[i] == "--driver-unload-refused") {
+      options.driverUnloadRefused = true;
     } else {
       throw UsageError{"unknown option " + args[i]};
     }

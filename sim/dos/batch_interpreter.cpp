@@ -127,10 +127,18 @@ std::optional<std::string> BatchInterpreter::readNextLine(Frame& frame) {
 }
 
 void BatchInterpreter::runBatchLine(const std::string& line) {
-  std::string text = trimLeft(line);
-  if (text.empty() || text[0] == ':') return;  // labels, and "::" remarks
-  if (text[0] == '@') text = trimLeft(text.substr(1));
-  const std::string expanded = expandBatchLine(text, frames_.back().parameters, env_);
+  const std::string start = trimLeft(line);
+  if (start.empty() || start[0] == ':') return;  // labels, and "::" remarks
+  const bool quiet = start[0] == '@';
+  std::string expanded =
+      expandBatchLine(quiet ? start.substr(1) : line, frames_.back().parameters, env_);
+  if (expanded.size() > kBatchLineLimit) {
+    note(TraceEvent::Kind::kNote,
+         "batch line longer than " + std::to_string(kBatchLineLimit) +
+             " characters, the rest is dropped: " + expanded.substr(kBatchLineLimit));
+    expanded.resize(kBatchLineLimit);
+  }
+  expanded = trimLeft(expanded);
   if (trim(expanded).empty()) return;
   note(TraceEvent::Kind::kCommand, expanded);
   runCommandLine(expanded, false);

@@ -3,6 +3,7 @@
 // labels and the parts of a FOR command. Pure text, no file system.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ namespace sim {
 // with no closing one is dropped. Done once, when the line is read.
 std::string expandBatchLine(const std::string& line, const std::vector<std::string>& parameters,
                             const std::map<std::string, std::string>& env);
+
+// COMMAND.COM reads a batch line into a buffer of 128 bytes with its CR, and
+// substitutes parameters and variables while it reads: whatever the
+// expanded line holds beyond 127 bytes is skipped up to the line end. A line
+// that starts with '@' counts from after the '@'.
+inline constexpr std::size_t kBatchLineLimit = 127;
 
 struct Redirections {
   std::string command;                // the line without them

@@ -47,6 +47,14 @@ class DosFileSystem {
   virtual void mount(char letter, const std::string& hostDir) = 0;
   virtual void unmount(char letter) = 0;
 
+  // Long names live only while long-file-name services are installed (the
+  // file-system driver started with -lfn). Without them every name given is
+  // cut to its 8.3 form and matched against the entries' 8.3 names or
+  // aliases, and entries are listed and created under 8.3 names
+  // (short_names.h). With them an alias still finds its entry.
+  virtual bool longNames() const = 0;
+  virtual void setLongNames(bool on) = 0;
+
   // A DOS path (absolute "C:\X\Y", drive-relative, or relative to the
   // current drive and directory) resolved to an existing host path, or to
   // the host path it would have when created (parent must exist).

@@ -14,6 +14,7 @@
 #include "cp936.h"
 #include "dos_attributes.h"
 #include "dos_path.h"
+#include "short_names.h"
 
 namespace sim {
 namespace {
@@ -22,7 +23,8 @@ namespace fs = std::filesystem;
 
 struct Entry {
   std::string hostName;
-  std::string dosName;  // the host name in code page 936
+  std::string dosName;    // the host name in code page 936
+  std::string shortName;  // its 8.3 name or alias
 };
 
 std::vector<Entry> listEntries(const std::string& hostDir) {
@@ -34,18 +36,35 @@ std::vector<Entry> listEntries(const std::string& hostDir) {
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.hostName < b.hostName; });
+  std::vector<std::string> names;
+  for (const Entry& entry : entries) names.push_back(entry.dosName);
+  const std::vector<std::string> shortNames = directoryShortNames(names);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = shortNames[i];
   return entries;
 }
 
-// The entry DOS means by `name`: the one spelled exactly so, else the first
-// that differs only in case.
-std::optional<Entry> findEntry(const std::string& hostDir, const std::string& name) {
-  std::optional<Entry> caseInsensitive;
-  for (Entry& entry : listEntries(hostDir)) {
+// The entry DOS means by `name`. With long names: the one spelled exactly
+// so, else the first that differs only in case, else the one with that
+// alias. Without: the one whose 8.3 name is what DOS makes of `name`.
+std::optional<Entry> findEntry(const std::string& hostDir, const std::string& name,
+                               bool longNames) {
+  const std::vector<Entry> entries = listEntries(hostDir);
+  if (!longNames) {
+    const std::optional<std::string> typed = typedShortName(name);
+    if (!typed) return std::nullopt;
+    for (const Entry& entry : entries) {
+      if (entry.shortName == *typed) return entry;
+    }
+    return std::nullopt;
+  }
+  const std::string upper = cp936::toUpper(name);
+  std::optional<Entry> caseInsensitive, alias;
+  for (const Entry& entry : entries) {
     if (entry.dosName == name) return entry;
     if (!caseInsensitive && cp936::equalsIgnoreCase(entry.dosName, name)) caseInsensitive = entry;
+    if (!alias && entry.shortName == upper) alias = entry;
   }
-  return caseInsensitive;
+  return caseInsensitive ? caseInsensitive : alias;
 }
 
 bool hostIsDirectory(const std::string& hostPath) {
@@ -108,6 +127,10 @@ void HostFileSystem::unmount(char letter) {
   currentDirectories_.erase(upperLetter(letter));
 }
 
+bool HostFileSystem::longNames() const { return longNames_; }
+
+void HostFileSystem::setLongNames(bool on) { longNames_ = on; }
+
 HostFileSystem::Lookup HostFileSystem::lookup(const std::string& dosPath) const {
   Lookup result;
   const std::optional<DosPath> parsed = parseDosPath(dosPath);
@@ -139,16 +162,27 @@ HostFileSystem::Lookup HostFileSystem::lookup(const std::string& dosPath) const 
       result.dosPath = dos + "\\" + components[i];
       return result;
     }
-    const std::optional<Entry> entry = findEntry(host, components[i]);
+    const std::optional<Entry> entry = findEntry(host, components[i], longNames_);
+    // Without long names a new entry gets the 8.3 name DOS makes of the
+    // text, and a text that makes none names nothing.
+    const std::optional<std::string> newName =
+        longNames_ ? std::optional<std::string>(components[i]) : typedShortName(components[i]);
     if (entry) {
       host += "/" + entry->hostName;
-      dos += "\\" + entry->dosName;
+      dos += "\\" + (longNames_ ? entry->dosName : entry->shortName);
       result.isDirectory = hostIsDirectory(host);
     } else {
-      host += "/" + cp936::toUtf8(components[i]).value_or(components[i]);
-      dos += "\\" + components[i];
+      const std::string name = newName.value_or(components[i]);
+      host += "/" + cp936::toUtf8(name).value_or(name);
+      dos += "\\" + name;
       result.exists = false;
       result.isDirectory = false;
+    }
+    if (!entry && !newName) {
+      for (std::size_t j = i + 1; j < components.size(); ++j) dos += "\\" + components[j];
+      result.error = DosError::kPathNotFound;
+      result.dosPath = dos;
+      return result;
     }
     if (!last && (!entry || !result.isDirectory)) {
       // A directory on the way is missing: name the rest as written.
@@ -213,13 +247,16 @@ std::vector<std::string> HostFileSystem::glob(const std::string& dosPattern,
   std::vector<std::string> matches;
   if (dir.error != DosError::kNone || !dir.exists || !dir.isDirectory) return matches;
   std::vector<Entry> entries = listEntries(dir.hostPath);
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return cp936::toUpper(a.dosName) < cp936::toUpper(b.dosName);
+  const auto nameOf = [this](const Entry& entry) -> const std::string& {
+    return longNames_ ? entry.dosName : entry.shortName;
+  };
+  std::sort(entries.begin(), entries.end(), [&nameOf](const Entry& a, const Entry& b) {
+    return cp936::toUpper(nameOf(a)) < cp936::toUpper(nameOf(b));
   });
   for (const Entry& entry : entries) {
-    if (!matchesWildcard(pattern, entry.dosName)) continue;
+    if (!matchesWildcard(pattern, nameOf(entry))) continue;
     if (!includeDirectories && hostIsDirectory(dir.hostPath + "/" + entry.hostName)) continue;
-    matches.push_back(directory + entry.dosName);
+    matches.push_back(directory + nameOf(entry));
   }
   return matches;
 }

@@ -1,6 +1,8 @@
 // DOS drives over host directories: each mounted letter is a directory of
 // the machine; names are found without regard to case and created as
-// written; attributes live where Wine keeps them (dos_attributes.h).
+// written (as 8.3 names in upper case while long names are off); attributes
+// live where Wine keeps them (dos_attributes.h). Long names are on until
+// setLongNames(false).
 #pragma once
 
 #include <map>
@@ -17,6 +19,8 @@ class HostFileSystem final : public DosFileSystem {
   std::optional<std::string> driveRoot(char letter) const override;
   void mount(char letter, const std::string& hostDir) override;
   void unmount(char letter) override;
+  bool longNames() const override;
+  void setLongNames(bool on) override;
 
   std::optional<std::string> resolve(const std::string& dosPath) const override;
   std::optional<std::string> absolutePath(const std::string& dosPath) const override;
@@ -56,6 +60,7 @@ class HostFileSystem final : public DosFileSystem {
   std::map<char, std::string> roots_;
   std::map<char, std::vector<std::string>> currentDirectories_;  // names as on disk
   char currentDrive_ = 'A';
+  bool longNames_ = true;
 };
 
 }  // namespace sim

@@ -36,8 +36,9 @@ struct DosMachine {
 };
 
 // MS-DOS at start: A: is the boot image, the FAT partitions of disk 1 get
-// C:, D:, ... in partition order. NTFS partitions, CD-ROM and removable
-// drives get no letter (no driver for them is loaded).
+// C:, D:, ...: the first primary one, then the logical drives, then the
+// other primary ones. NTFS partitions, CD-ROM and removable drives get no
+// letter (no driver for them is loaded).
 void letterDosDrives(DosMachine& dos);
 
 // The free letter after C: that comes first, or 0.

@@ -71,6 +71,7 @@ TraceSink traceSinkFor(Trace& trace) {
 
 StartResult runDos(const MachineDir& machine, TempDir floppy, ScriptedUser& user, Trace& trace) {
   HostFileSystem fs;
+  fs.setLongNames(false);  // MS-DOS itself serves 8.3 names only
   DosMachine dos(machine, fs, trace, user, floppy.path());
   trace.stage("MS-DOS 7.1 starts from A:");
   letterDosDrives(dos);

@@ -28,6 +28,30 @@ int partitionNumberOf(const std::string& dir) {
 
 }  // namespace
 
+void checkPartitionTable(const MachineConfig& config) {
+  int primaries = 0, logicals = 0, lastPrimary = 0;
+  for (const auto& partition : config.partitions()) {
+    if (!partition.logical) {
+      ++primaries;
+      lastPrimary = partition.partition;
+    } else {
+      ++logicals;
+    }
+  }
+  const std::optional<DriveEntry> system = config.partition(1);
+  if (system && system->logical) throw std::runtime_error("machine.conf: partition 1 is the system, a primary partition");
+  for (const auto& partition : config.partitions()) {
+    if (partition.logical && partition.partition < lastPrimary) {
+      throw std::runtime_error("machine.conf: logical drive " + std::to_string(partition.partition) +
+                               " comes before primary partition " + std::to_string(lastPrimary));
+    }
+  }
+  if (primaries > (logicals > 0 ? 3 : 4)) {
+    throw std::runtime_error(logicals > 0 ? "machine.conf: more than three primary partitions beside the extended one"
+                                          : "machine.conf: more than four primary partitions; make the others logical");
+  }
+}
+
 std::vector<DriveEntry> MachineConfig::partitions() const {
   std::vector<DriveEntry> result;
   for (const auto& drive : drives) {
@@ -72,10 +96,20 @@ MachineConfig parseMachineConfig(const std::string& text) {
     ++lineNumber;
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
-    std::string letter, kind, dir, format, extra;
+    std::string letter, kind, dir, format, table, extra;
     if (!(words >> letter)) continue;
+    if (letter == "driver-unload") {
+      std::string answer;
+      words >> answer;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      if (answer != "refused" && answer != "allowed") {
+        throw lineError(lineNumber, "driver-unload is refused or allowed");
+      }
+      config.driverUnloadRefused = answer == "refused";
+      continue;
+    }
     if (!(words >> kind >> dir)) throw lineError(lineNumber, "expected LETTER KIND DIR [FILESYSTEM]");
-    words >> format;
+    words >> format >> table;
     if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
 
     DriveEntry drive;
@@ -108,6 +142,8 @@ MachineConfig parseMachineConfig(const std::string& text) {
       } else {
         throw lineError(lineNumber, "a fixed drive's file system is FAT32 or NTFS");
       }
+      if (table != "logical" && !table.empty()) throw lineError(lineNumber, "unexpected \"" + table + "\"");
+      drive.logical = table == "logical";
     } else if (!format.empty()) {
       throw lineError(lineNumber, "only fixed drives have a file system");
     }
@@ -118,17 +154,20 @@ MachineConfig parseMachineConfig(const std::string& text) {
     config.drives.push_back(drive);
   }
   if (!config.partition(1)) throw std::runtime_error("machine.conf: no partition 1 (disk1/part1)");
+  checkPartitionTable(config);
   return config;
 }
 
 std::string formatMachineConfig(const MachineConfig& config) {
   std::ostringstream out;
-  out << "# LETTER KIND DIR [FILESYSTEM]\n";
+  out << "# LETTER KIND DIR [FILESYSTEM [logical]]\n";
   for (const auto& drive : config.drives) {
     out << drive.letter << ' ' << kindName(drive.kind) << ' ' << drive.dir;
     if (drive.kind == DriveKind::kFixed) out << ' ' << formatName(drive.format);
+    if (drive.logical) out << " logical";
     out << '\n';
   }
+  if (config.driverUnloadRefused) out << "driver-unload refused\n";
   return out.str();
 }
 

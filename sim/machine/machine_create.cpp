@@ -49,6 +49,7 @@ MachineConfig createMachine(const std::string& root, const CreateOptions& option
   if (drives.front().kind != DriveKind::kFixed) throw std::runtime_error("the first drive (C:) must be a partition");
 
   MachineConfig config;
+  config.driverUnloadRefused = options.driverUnloadRefused;
   char letter = 'C';
   int partition = 0, cdrom = 0, removable = 0;
   for (const auto& spec : drives) {
@@ -60,6 +61,7 @@ MachineConfig createMachine(const std::string& root, const CreateOptions& option
       case DriveKind::kFixed:
         drive.partition = ++partition;
         drive.format = spec.format;
+        drive.logical = spec.logical;
         drive.dir = "disk1/part" + std::to_string(partition);
         break;
       case DriveKind::kCdrom: drive.dir = "cdrom" + std::to_string(++cdrom); break;
@@ -68,6 +70,7 @@ MachineConfig createMachine(const std::string& root, const CreateOptions& option
     config.drives.push_back(drive);
   }
 
+  checkPartitionTable(config);
   fs::create_directories(root);
   for (const auto& drive : config.drives) fs::create_directories(fs::path(root) / drive.dir);
   fs::create_directories(fs::path(root) / "sim");

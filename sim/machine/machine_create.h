@@ -15,11 +15,13 @@ namespace sim {
 struct DriveSpec {
   DriveKind kind = DriveKind::kFixed;
   PartitionFormat format = PartitionFormat::kFat32;  // fixed drives only
+  bool logical = false;                              // a logical drive (fixed drives only)
 };
 
 struct CreateOptions {
-  std::vector<DriveSpec> drives;  // empty: one FAT32 partition
-  bool windowsLayout = true;      // boot.ini and the loader files on partition 1
+  std::vector<DriveSpec> drives;     // empty: one FAT32 partition
+  bool windowsLayout = true;         // boot.ini and the loader files on partition 1
+  bool driverUnloadRefused = false;  // XMSMAN -c answers "Access denied!"
 };
 
 // The boot.ini of a fresh Windows XP installation (CP936 = ASCII here).

@@ -151,11 +151,10 @@ void clearDirectory(const std::string& root) {
 DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::string& imagePath, int compressionLevel) {
   WriteArchive a(archive_write_new());
   check(a.get(), archive_write_set_format_pax_restricted(a.get()), "image format");
-  if (compressionLevel > 0) {
-    check(a.get(), archive_write_add_filter_gzip(a.get()), "compression");
-    const std::string level = std::to_string(compressionLevel > 9 ? 9 : compressionLevel);
-    check(a.get(), archive_write_set_filter_option(a.get(), "gzip", "compression-level", level.c_str()), "compression");
-  }
+  // The stand-in need not compress like the real tool: whatever level -z
+  // asks for, LZ4 at its fastest keeps a partition of some hundred MB to
+  // seconds (gzip -9 took over a minute).
+  if (compressionLevel > 0) check(a.get(), archive_write_add_filter_lz4(a.get()), "compression");
   check(a.get(), archive_write_open_filename(a.get(), imagePath.c_str()), "opening " + imagePath);
   writeEntry(a.get(), kMarkerName, false, kMarkerText, 0, 0);
 

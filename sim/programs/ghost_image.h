@@ -1,5 +1,5 @@
-// The image file of the imaging stand-in: a pax tar archive (gzip-compressed
-// for -z) of every directory and file of a partition, each with its DOS
+// The image file of the imaging stand-in: a pax tar archive (LZ4-compressed
+// for any -z level) of every directory and file of a partition, each with its DOS
 // attributes as the extended attribute user.DOSATTRIB ("0x%x": read-only,
 // hidden, system). A marker entry first tells our images from other files.
 #pragma once
@@ -18,7 +18,9 @@ struct DumpSummary {
   size_t directories = 0;
 };
 
-// compressionLevel 0 writes no compression filter.
+// compressionLevel 0 writes no compression filter, any other level LZ4.
+// Loading reads any filter libarchive knows (images of earlier builds are
+// gzip).
 DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::string& imagePath, int compressionLevel);
 
 // Reads the whole image first; only a good image replaces the partition's

@@ -72,7 +72,10 @@ int runNdos(DosMachine& dos, ProgramContext& ctx) {
     return 1;
   }
   dos.fileSystemDriver = true;
-  if (hasOption(ctx, "-lfn")) ctx.output += "Dos LFN services installed\r\n";
+  if (hasOption(ctx, "-lfn")) {
+    ctx.output += "Dos LFN services installed\r\n";
+    dos.fs.setLongNames(true);
+  }
   for (const auto& arg : ctx.args) {
     if (toUpperAscii(arg).rfind("-CP:", 0) == 0) {
       auto nls = findIgnoringCase(dos.floppyDir, "NLS");
@@ -110,6 +113,12 @@ int runXmsman(DosMachine& dos, ProgramContext& ctx) {
     dos.trace.stage("XMSMAN -c: IFS driver not installed!");
     return 1;
   }
+  if (dos.machine.config().driverUnloadRefused) {
+    ctx.output += "Access denied!\r\n";
+    dos.trace.stage("XMSMAN -c: Access denied! The file-system driver stays loaded: its drives keep their letters" +
+                    std::string(dos.fs.longNames() ? ", long names stay" : ""));
+    return 1;
+  }
   std::string lost;
   for (char letter : dos.driverLetters) {
     dos.fs.unmount(letter);
@@ -117,6 +126,7 @@ int runXmsman(DosMachine& dos, ProgramContext& ctx) {
   }
   dos.driverLetters.clear();
   dos.fileSystemDriver = false;
+  dos.fs.setLongNames(false);
   ctx.output += "IFS driver unloaded.\r\n";
   dos.trace.stage("XMSMAN -c: file-system driver unloaded;" +
                   (lost.empty() ? std::string(" no drive loses its letter") : " its drives lose their letters:" + lost));

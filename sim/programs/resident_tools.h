@@ -12,9 +12,12 @@ int runSmartdrv(DosMachine& dos, ProgramContext& ctx);
 int runXmsdsk(DosMachine& dos, ProgramContext& ctx);
 int runHdpmi32(DosMachine& dos, ProgramContext& ctx);
 // NDOS: -mountall gives the NTFS partitions of disk 1 the next free
-// letters in partition order; needs the DPMI host resident.
+// letters in partition order, -lfn installs the long-name services; needs
+// the DPMI host resident.
 int runNdos(DosMachine& dos, ProgramContext& ctx);
-// XMSMAN -c: unloads the file-system driver; its drives lose their letters.
+// XMSMAN -c: unloads the file-system driver; its drives lose their letters
+// and long names are gone. On a machine whose driver refuses, "Access
+// denied!" and everything stays.
 int runXmsman(DosMachine& dos, ProgramContext& ctx);
 int runTw(DosMachine& dos, ProgramContext& ctx);
 int runCtmouse(DosMachine& dos, ProgramContext& ctx);

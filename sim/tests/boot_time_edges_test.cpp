@@ -59,7 +59,8 @@ void PrintTo(const LetterCase& row, std::ostream* out) { *out << row.name; }
 class SystemDriveLetter : public BootTimeEdges, public ::testing::WithParamInterface<LetterCase> {};
 
 TEST_P(SystemDriveLetter, BeyondWIsNotFoundAndTheMachineLoops) {
-  MachineFixture machine("N" + std::string(static_cast<size_t>(GetParam().fatPartitionsAfter), 'F'));
+  // So many partitions are logical drives after the primary system partition.
+  MachineFixture machine("N" + std::string(static_cast<size_t>(GetParam().fatPartitionsAfter), 'f'));
   HandStaging(machine).stageBackup();
   const DiskSnapshot before = machine.snapshot(1);
 
@@ -82,6 +83,7 @@ struct RootAttributeCase {
   const char* layout;
   bool restoreMenu;   // else a pending backup
   unsigned rootFiles;  // what every root file carries afterwards
+  bool driverUnloadRefused = false;
 };
 void PrintTo(const RootAttributeCase& row, std::ostream* out) { *out << row.name; }
 
@@ -89,7 +91,7 @@ class RootAttributes : public BootTimeEdges, public ::testing::WithParamInterfac
 
 TEST_P(RootAttributes, EveryRootFileTheSameDirectoriesKeepTheirs) {
   const RootAttributeCase& row = GetParam();
-  MachineFixture machine(row.layout);
+  MachineFixture machine(row.layout, row.driverUnloadRefused);
   if (row.restoreMenu) {
     HandStaging(machine).addRestoreMenu();
     machine.user.addBootChoice(2);
@@ -121,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // The driver is unloaded before "attrib +r +s +h": on an
                       // NTFS system drive the restore menu leaves every root
                       // file, boot.ini included, with none of the three.
-                      RootAttributeCase{"NtfsRestoreMenu", "NF", true, 0u}),
+                      RootAttributeCase{"NtfsRestoreMenu", "NF", true, 0u},
+                      // A driver that answers "Access denied!" keeps the drive.
+                      RootAttributeCase{"NtfsPendingBackupDriverStays", "NF", false, kRHS, true},
+                      RootAttributeCase{"NtfsRestoreMenuDriverStays", "NF", true, kRHS, true}),
     [](const ::testing::TestParamInfo<RootAttributeCase>& info) { return info.param.name; });
 
 TEST_F(BootTimeEdges, OneTimePathDeletesGhostBeforeTheCopiesOnZRun) {
@@ -134,7 +139,8 @@ TEST_F(BootTimeEdges, OneTimePathDeletesGhostBeforeTheCopiesOnZRun) {
   SCOPED_TRACE(traceText(machine.trace));
   ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
   const size_t deleted = firstLineWith(machine.trace, "deltree /y c:\\ghost");
-  const size_t ran = firstLineWith(machine.trace, "[Z:\\ghost.bat]");
+  // After XMSMAN -c DOS names the batch file by its 8.3 name.
+  const size_t ran = firstLineWith(machine.trace, "[Z:\\GHOST.BAT]");
   ASSERT_NE(deleted, std::string::npos);
   ASSERT_NE(ran, std::string::npos);
   EXPECT_LT(deleted, ran);
@@ -150,6 +156,23 @@ TEST_F(BootTimeEdges, DosLettersFatAtStartNtfsFromTheDriverUntilItIsUnloaded) {
                                      "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "NDOS: file-system driver loaded; E: partition 2 (NTFS)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: file-system driver unloaded; its drives lose their letters: E:"));
+}
+
+// DOS letters the first primary partition, then the logical drives, then
+// the other primary partitions; Windows letters primary partitions first.
+// The scripts find the system drive and the image by their files, so the
+// backup still lands on partition 2 and is locked through DOS's E:.
+TEST_F(BootTimeEdges, DosLettersLogicalDrivesBeforeTheSecondPrimaryPartition) {
+  MachineFixture machine("FFf");  // Windows: C: partition 1, D: partition 2, E: partition 3 (logical)
+  HandStaging(machine).stageBackup();
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(machine.trace.contains(
+      TraceKind::kStage,
+      "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32, logical), E: partition 2 (FAT32)"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kCommand, "attrib +r +s +h e:\\Ghost\\SysBak.gho"));
+  EXPECT_EQ(machine.attributes(2, kImageOnD), kRHS);
 }
 
 // The Windows side numbers every letter from D: on, a CD-ROM included, while
@@ -179,13 +202,14 @@ struct FailedRestoreCase {
   const char* name;
   const char* layout;
   bool loadersKept;  // an NTFS drive has no letter left for the clean-up
+  bool driverUnloadRefused = false;
 };
 void PrintTo(const FailedRestoreCase& row, std::ostream* out) { *out << row.name; }
 
 class FailedRestore : public BootTimeEdges, public ::testing::WithParamInterface<FailedRestoreCase> {};
 
 TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
-  MachineFixture machine(GetParam().layout);
+  MachineFixture machine(GetParam().layout, GetParam().driverUnloadRefused);
   const std::string bootIniBefore = machine.read(1, "\\boot.ini");
   HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
 
@@ -201,7 +225,9 @@ TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByFileSystem, FailedRestore,
-    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true}),
+    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true},
+                      // The driver stays, so the clean-up reaches the NTFS drive.
+                      FailedRestoreCase{"NtfsDriverStays", "NF", false, true}),
     [](const ::testing::TestParamInfo<FailedRestoreCase>& info) { return info.param.name; });
 
 // The lock line of a backup finds the image through a DOS letter; the NTFS

@@ -101,6 +101,17 @@ TEST_F(GhostImage, RoundTripKeepsEveryFileAndItsAttributes) {
   }
 }
 
+// Any -z level gets LZ4, not gzip: a partition of some hundred MB images in
+// seconds.
+TEST_F(GhostImage, CompressesWithAFastCodec) {
+  dumpPartitionImage(source.path(), image(), 0);
+  const std::size_t plain = readWholeFile(image()).size();
+  dumpPartitionImage(source.path(), image(), 9);
+  const std::string packed = readWholeFile(image());
+  EXPECT_EQ(packed.substr(0, 4), std::string("\x04\x22\x4d\x18", 4));  // an LZ4 frame
+  EXPECT_LT(packed.size(), plain / 2);
+}
+
 // The program's Wine prefix links its windows folder into partition 1.
 TEST_F(GhostImage, LinksInThePartitionAreNeitherImagedNorRemoved) {
   TempDir outside{"pellucor-sim-wine"};

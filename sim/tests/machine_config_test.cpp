@@ -22,6 +22,28 @@ TEST(MachineConfig, ReadsTheSharedFormat) {
   EXPECT_EQ(partitions[1].format, PartitionFormat::kNtfs);
   EXPECT_EQ(partitions[2].letter, 'F');
   EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).drives.size(), 4u);
+  EXPECT_FALSE(config.driverUnloadRefused);
+}
+
+TEST(MachineConfig, ThreePrimaryPartitionsAndAnyNumberOfLogicalDrives) {
+  std::string text = "C fixed disk1/part1 FAT32\nD fixed disk1/part2 NTFS\nE fixed disk1/part3 FAT32\n";
+  for (int partition = 4; partition <= 9; ++partition) {
+    text += std::string(1, static_cast<char>('C' + partition - 1)) + " fixed disk1/part" + std::to_string(partition) +
+            " FAT32 logical\n";
+  }
+  const MachineConfig config = parseMachineConfig(text);
+  EXPECT_FALSE(config.partitions()[2].logical);
+  EXPECT_TRUE(config.partitions()[3].logical);
+  EXPECT_TRUE(parseMachineConfig(formatMachineConfig(config)).partitions()[8].logical);
+}
+
+TEST(MachineConfig, KeepsWhetherTheDriverRefusesToUnload) {
+  const MachineConfig config =
+      parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload refused  # XMSMAN -c: Access denied!\n");
+  EXPECT_TRUE(config.driverUnloadRefused);
+  EXPECT_EQ(config.drives.size(), 1u);
+  EXPECT_TRUE(parseMachineConfig(formatMachineConfig(config)).driverUnloadRefused);
+  EXPECT_FALSE(parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload allowed\n").driverUnloadRefused);
 }
 
 TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
@@ -34,6 +56,18 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "C fixed disk1/part1 FAT32\nD cdrom ../outside\n",   // leaves the machine
            "D fixed disk1/part2 FAT32\n",                       // no partition 1
            "B fixed disk1/part1 FAT32\n",                       // not C..Z
+           "C fixed disk1/part1 FAT32\ndriver-unload maybe\n",  // refused or allowed
+           "C fixed disk1/part1 FAT32 extended\n",             // primary or logical
+           "C fixed disk1/part1 FAT32 logical\n",              // the system is primary
+           "C fixed disk1/part1 FAT32\nD cdrom cdrom1 logical\n",
+           // a logical drive before a primary partition
+           "C fixed disk1/part1 FAT32\nD fixed disk1/part2 FAT32 logical\nE fixed disk1/part3 FAT32\n",
+           // five primary partitions; four beside logical drives
+           "C fixed disk1/part1 FAT32\nD fixed disk1/part2 FAT32\nE fixed disk1/part3 FAT32\n"
+           "F fixed disk1/part4 FAT32\nG fixed disk1/part5 FAT32\n",
+           "C fixed disk1/part1 FAT32\nD fixed disk1/part2 FAT32\nE fixed disk1/part3 FAT32\n"
+           "F fixed disk1/part4 FAT32\nG fixed disk1/part5 FAT32 logical\n",
+           "C fixed disk1/part1 FAT32\ndriver-unload\n",
        }) {
     SCOPED_TRACE(text);
     EXPECT_THROW(parseMachineConfig(text), std::runtime_error);

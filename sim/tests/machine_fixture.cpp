@@ -17,6 +17,8 @@ std::vector<DriveSpec> drivesFrom(const std::string& layout) {
     switch (c) {
       case 'F': drives.push_back({DriveKind::kFixed, PartitionFormat::kFat32}); break;
       case 'N': drives.push_back({DriveKind::kFixed, PartitionFormat::kNtfs}); break;
+      case 'f': drives.push_back({DriveKind::kFixed, PartitionFormat::kFat32, true}); break;
+      case 'n': drives.push_back({DriveKind::kFixed, PartitionFormat::kNtfs, true}); break;
       case 'c': drives.push_back({DriveKind::kCdrom, PartitionFormat::kNone}); break;
       case 'r': drives.push_back({DriveKind::kRemovable, PartitionFormat::kNone}); break;
       default: throw std::invalid_argument("drive layout letter " + std::string(1, c));
@@ -25,10 +27,12 @@ std::vector<DriveSpec> drivesFrom(const std::string& layout) {
   return drives;
 }
 
-MachineFixture::MachineFixture(const std::string& layout) : root_("pellucor-sim-test") {
+MachineFixture::MachineFixture(const std::string& layout, bool driverUnloadRefused)
+    : root_("pellucor-sim-test") {
   const std::string dir = (fs::path(root_.path()) / "machine").string();
   CreateOptions options;
   options.drives = drivesFrom(layout);
+  options.driverUnloadRefused = driverUnloadRefused;
   createMachine(dir, options);
   machine_.emplace(dir);
 }

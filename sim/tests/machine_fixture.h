@@ -18,12 +18,14 @@
 namespace sim::testing {
 
 // Drive lists for MachineFixture: "FN" is partition 1 FAT32, partition 2
-// NTFS; 'c' a CD-ROM, 'r' a removable drive, in Windows letter order.
+// NTFS, both primary; 'f' and 'n' logical drives; 'c' a CD-ROM, 'r' a
+// removable drive, in Windows letter order.
 std::vector<DriveSpec> drivesFrom(const std::string& layout);
 
 class MachineFixture {
  public:
-  explicit MachineFixture(const std::string& layout = "FF");
+  // `driverUnloadRefused`: XMSMAN -c answers "Access denied!".
+  explicit MachineFixture(const std::string& layout = "FF", bool driverUnloadRefused = false);
 
   const MachineDir& machine() const { return *machine_; }
   std::string partitionDir(int partition) const { return machine_->partitionDir(partition); }

@@ -144,7 +144,9 @@ MENU_BOX = [
     "::",
 ]
 
-# The command lines as the boot-time side must hold them, in file order.
+# Every script's lines, whole and in file order: a line added anywhere (a
+# "del %drv%:\\boot.ini", a "call Restore.bat" on Esc) fails the comparison.
+# This table is the one place to change when a script changes.
 QUOTED_LINES = {
     "CONFIG.SYS": [
         "device=himem.sys /testmem:off",
@@ -234,8 +236,18 @@ QUOTED_LINES = {
     ],
 }
 
-# Files that hold nothing but the quoted lines.
-EXACT_SCRIPTS = ["CONFIG.SYS", "AUTOEXEC.BAT", "CLEAN.BAT", "MOUSE.BAT", "W.BAT"]
+
+
+def script_mismatch(name, lines):
+    """Why `lines` (GBK bytes) are not the script `name` as pinned, or None."""
+    expected = gbk(QUOTED_LINES[name])
+    if lines == expected:
+        return None
+    for number, (got, wanted) in enumerate(zip(lines, expected), 1):
+        if got != wanted:
+            return "%s line %d: %r, expected %r" % (name, number, got.decode("gbk"),
+                                                   wanted.decode("gbk"))
+    return "%s: %d lines, expected %d" % (name, len(lines), len(expected))
 
 WBAT_INI_KEYS = {
     "general": {
@@ -278,10 +290,30 @@ class ScriptsTest(unittest.TestCase):
                         self.fail("%s: %r missing or out of order"
                                   % (name, wanted.decode("gbk")))
 
-    def test_plain_scripts_hold_only_the_quoted_lines(self):
-        for name in EXACT_SCRIPTS:
+    def test_every_script_holds_only_the_quoted_lines(self):
+        for name in QUOTED_LINES:
             with self.subTest(script=name):
-                self.assertEqual(script_lines(name), gbk(QUOTED_LINES[name]))
+                mismatch = script_mismatch(name, script_lines(name))
+                self.assertIsNone(mismatch, mismatch)
+
+    def test_a_line_added_or_changed_anywhere_is_caught(self):
+        runghost = script_lines("RUNGHOST.BAT")
+        gr = script_lines("GR.BAT")
+        after_check = runghost.index(b":check") + 1
+        esc_result = gr.index(b":reboot")
+        cases = [
+            ("boot.ini deleted on the pending-operation path", "RUNGHOST.BAT",
+             runghost[:after_check] + [b"del %drv%:\\boot.ini >nul"] + runghost[after_check:]),
+            ("Restore.bat called on Esc", "GR.BAT",
+             gr[:esc_result] + [b"call Restore.bat"] + gr[esc_result:]),
+            ("a line appended", "GR.BAT", gr + [b"Restart.com"]),
+            ("the last line dropped", "RUNGHOST.BAT", runghost[:-1]),
+            ("a blank added to a menu line", "GR.BAT",
+             [line + b" " if line.startswith(b"       ") else line for line in gr]),
+        ]
+        for case, name, lines in cases:
+            with self.subTest(case=case):
+                self.assertIsNotNone(script_mismatch(name, lines))
 
     def test_welcome_screen_comes_right_after_the_display_system(self):
         lines = script_lines("RUNGHOST.BAT")

@@ -94,6 +94,12 @@ HWND focusedWindow(HWND topLevel) {
 
 void click(HWND button) { PostMessageA(button, BM_CLICK, 0, 0); }
 
+void pressAndSlideOff(HWND control) {
+  PostMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(1, 1));
+  // Released left of and above the control, in its own coordinates.
+  PostMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(static_cast<WORD>(-1), static_cast<WORD>(-1)));
+}
+
 void setText(HWND control, const std::string& text) {
   DWORD_PTR result = 0;
   SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()),

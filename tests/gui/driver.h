@@ -46,6 +46,10 @@ HWND focusedWindow(HWND topLevel);
 // Clicks a button without waiting for what the click opens, so a modal
 // message box or dialog cannot block the driver.
 void click(HWND button);
+// Presses the left mouse button on a control and lets it go outside, as a
+// user who thinks better of a click: the control takes the focus, and a
+// button is not pressed. The dialog manager has no part in this focus.
+void pressAndSlideOff(HWND control);
 // Replaces a control's text, as typing would.
 void setText(HWND control, const std::string& text);
 

@@ -298,6 +298,43 @@ TEST_F(MainWindowTest, TabCyclesTheControlsEscapeDoesNothingAltQQuits) {
   EXPECT_EQ(*exitCode, 0u);
 }
 
+TEST_F(MainWindowTest, EnterPressesTheFocusedPushButtonButDoesNothingInEdit1) {
+  HWND edit1 = control(kIdEdit1);
+  HWND esc = control(kIdEsc);
+  const std::string path = windowText(edit1);
+  int focused = 0;
+  for (int tabs = 0; tabs < 6 && focused != kIdEdit1; ++tabs) {
+    focused = tabFrom(focusedWindow(window_));
+  }
+  ASSERT_EQ(focused, kIdEdit1);
+
+  // Enter first, then Tab in the same call: once the Tab has moved the
+  // focus, the Enter has been handled.
+  ASSERT_EQ(tabFrom(focusedWindow(window_), "Return Tab"), kIdEsc);
+  EXPECT_TRUE(program_->running());
+  EXPECT_FALSE(findMessageBox(program_->processId()).has_value());
+  EXPECT_EQ(windowText(edit1), path);
+
+  // Tabbing onto a button lets the dialog manager make it the default for
+  // the while; a button focused by the mouse is an ordinary one, and Enter
+  // presses it all the same.
+  ASSERT_EQ(tabFrom(esc), kIdRun);
+  pressAndSlideOff(esc);
+  // The button holds the mouse from the press to the release.
+  ASSERT_TRUE(waitUntil([&] {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) &&
+           info.hwndFocus == esc && !info.hwndCapture;
+  }));
+  ASSERT_TRUE(program_->running()) << "sliding off Esc pressed it";
+
+  ASSERT_EQ(typeKeys(window_, "Return"), "");
+  const std::optional<DWORD> exitCode = program_->waitForExit();
+  ASSERT_TRUE(exitCode.has_value()) << "Enter on the focused Esc did not end the program";
+  EXPECT_EQ(*exitCode, 0u);
+}
+
 TEST_F(MainWindowTest, DroppedFilesLeaveTheLastNameInEdit1AsDelivered) {
   struct Case {
     const char* what;
@@ -305,11 +342,23 @@ TEST_F(MainWindowTest, DroppedFilesLeaveTheLastNameInEdit1AsDelivered) {
     std::string edit1;
   };
   const std::string longName = "C:\\" + std::string(297, 'a');
+  // 130 double-byte characters, 260 bytes in code page 936, after four or
+  // five single bytes: the 255th byte is the first half of one, or the last.
+  std::string bei;
+  for (int i = 0; i < 130; ++i) bei += "备";
+  const std::string splitAtCut = "D:\\a" + bei;
+  const std::string wholeAtCut = "D:\\ab" + bei;
   // Each case ends with a text the one before did not leave.
   const Case cases[] = {
       {"three files", {"F:\\one.gho", "F:\\备份\\two.gho", "G:\\three.gho"}, "G:\\three.gho"},
       {"no .gho added", {"D:\\notes.txt"}, "D:\\notes.txt"},
       {"a name over 255 characters is cut", {longName}, longName.substr(0, 255)},
+      {"a double-byte character across the cut is left out",
+       {splitAtCut},
+       splitAtCut.substr(0, 254)},
+      {"a double-byte character that ends at the cut is kept",
+       {wholeAtCut},
+       wholeAtCut.substr(0, 255)},
   };
   HWND edit1 = control(kIdEdit1);
   for (const Case& c : cases) {

@@ -96,11 +96,37 @@ TEST(DosSafety, RefusesWhatCommandComWouldReadAsMoreThanOnePath) {
       {"D:\\Ghost\\a\tb.gho", 10},
       {std::string("D:\\Ghost\\a\x01.gho"), 10},
       {std::string("D:\\Ghost\\a\x1f.gho"), 10},
+      {"D:\\Ghost/SysBak.gho", 8},
+      {"D:/Ghost/SysBak.gho", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(firstDosUnsafeCharacter(c.path), c.expected);
   }
+}
+
+TEST(WholeCharacters, CutsAtTheLimitWithoutSplittingADoubleByteCharacter) {
+  const std::string bei = "备";  // two bytes in code page 936
+  const struct {
+    const char* what;
+    std::string text;
+    std::size_t maxBytes;
+    std::string expected;
+  } cases[] = {
+      {"shorter than the limit", "D:\\a" + bei, 255, "D:\\a" + bei},
+      {"a character ends at the limit", "D:\\" + bei + bei + "x", 7, "D:\\" + bei + bei},
+      {"a character straddles the limit", "D:\\a" + bei + bei, 7, "D:\\a" + bei},
+      {"single bytes only", std::string(300, 'a'), 255, std::string(255, 'a')},
+      {"a second byte that looks like a lead byte", "\x81\x81\x81", 2, "\x81\x81"},
+      {"a lead byte with nothing after it", "ab\x81", 255, "ab"},
+      {"nothing", "", 255, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wholeCharactersWithin(c.text, c.maxBytes, gbkLeadByte), c.expected);
+  }
+  // Where no byte leads a pair, the cut is at the limit.
+  EXPECT_EQ(wholeCharactersWithin("D:\\a" + bei + bei, 7, noLeadBytes), "D:\\a" + bei + "\xb1");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/imaging_script_examples.h"
+
 namespace pellucor {
 namespace {
 
@@ -14,40 +16,21 @@ std::string fileBytes(const std::vector<std::string>& lines) {
   return bytes;
 }
 
-const char kImage[] = "D:\\Ghost\\SysBak.gho";
+using examples::kImagePartition;
+using examples::kImagePath;
 
 TEST(ImagingScriptText, RestoreScriptIsTheWorkedExampleByteForByte) {
-  const std::string bytes = fileBytes(restoreLines(2, kImage));
-  EXPECT_EQ(bytes,
-            "@echo off\r\n\r\n"
-            "Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb"
-            "\r\n\r\n");
-  EXPECT_EQ(bytes.size(), 96u);
+  EXPECT_EQ(fileBytes(restoreLines(kImagePartition, kImagePath)), examples::kRestoreScript);
 }
 
 TEST(ImagingScriptText, BackupOverAnExistingImageUnlocksDumpsAndLocksReadOnlyHidden) {
-  const std::string bytes = fileBytes(backupLines(2, kImage, true));
-  EXPECT_EQ(bytes,
-            "@echo off\r\n\r\n"
-            "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
-            "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
-            "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
-            "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro"
-            "\r\n\r\n"
-            "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n");
-  EXPECT_EQ(bytes.size(), 314u);
+  EXPECT_EQ(fileBytes(backupLines(kImagePartition, kImagePath, /*imageExists=*/true)),
+            examples::kBackupOverExistingImage);
 }
 
 TEST(ImagingScriptText, BackupToANewImageDumpsFirstThenLocksReadOnlySystemHidden) {
-  const std::string bytes = fileBytes(backupLines(2, kImage, false));
-  EXPECT_EQ(bytes,
-            "@echo off\r\n\r\n"
-            "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro"
-            "\r\n\r\n"
-            "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
-            "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
-            "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n");
-  EXPECT_EQ(bytes.size(), 261u);
+  EXPECT_EQ(fileBytes(backupLines(kImagePartition, kImagePath, /*imageExists=*/false)),
+            examples::kBackupToNewImage);
 }
 
 TEST(ImagingScriptText, HeaderAloneIsThirteenBytes) {

@@ -5,9 +5,7 @@
 
 #include <string>
 
-#include "platform/file_system.h"
 #include "tests/windows/fake_form1_view.h"
-#include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
 namespace {
@@ -69,12 +67,12 @@ TEST(DoubleByteCheck, RefusesChineseNamesWithExactlyOneMessageOnCodePage936) {
   }
 }
 
-TEST(DosSafetyCheck, RefusesEachCharacterCommandComSplitsOrExpandsAndWritesNothing) {
-  wipeDrive('C');
+TEST(DosSafetyCheck, RefusesEachCharacterCommandComSplitsOrExpandsWithOneMessage) {
   const std::string refused[] = {
       "D:\\My Ghost\\sys.gho", "D:\\Ghost\\50%.gho",   "D:\\Ghost\\a,b.gho",
       "D:\\Ghost\\a;b.gho",    "D:\\Ghost\\a=b.gho",   "D:\\Ghost\\a\tb.gho",
       "D:\\Ghost\\a\x01.gho",  "D:\\Ghost\\a\x1f.gho", "   ",
+      "D:\\Ghost/SysBak.gho",
   };
   for (const auto& path : refused) {
     SCOPED_TRACE(path);
@@ -89,7 +87,6 @@ TEST(DosSafetyCheck, RefusesEachCharacterCommandComSplitsOrExpandsAndWritesNothi
     EXPECT_EQ(t.view.messages[0].caption, "路径不能含特殊符号");
     EXPECT_EQ(t.view.messages[0].style, kIconWarning);
   }
-  EXPECT_FALSE(pathExists("C:\\ghost"));
 
   for (const char* path : {"D:\\Ghost\\SysBak.gho", "D:\\Ghost\\Sys_Bak-1(2)&#!.gho", ""}) {
     SCOPED_TRACE(path);

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "staging/registry_record.h"
+#include "tests/imaging_script_examples.h"
 #include "tests/windows/fake_form1_view.h"
 #include "tests/windows/test_machine.h"
 
@@ -53,10 +54,8 @@ TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
     const char* imagePath;
     std::string expected;
   } cases[] = {
-      // The worked example, 96 bytes.
-      {"D:\\Ghost\\SysBak.gho",
-       "@echo off\r\n\r\n"
-       "Ghost.exe -nousb -clone,mode=pload,src=1:2\\Ghost\\SysBak.gho:1,dst=1:1 -sure -rb\r\n\r\n"},
+      // The worked example: D: is partition 2.
+      {examples::kImagePath, examples::kRestoreScript},
       {"d:\\ghost\\sysbak.gho", script({load("2\\ghost\\sysbak.gho")})},
       // E: (a CD-ROM) still counts: F: is partition 4.
       {"f:\\backup\\xp.gho", script({load("4\\backup\\xp.gho")})},
@@ -90,28 +89,14 @@ TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
 }
 
 TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsTheField) {
-  const std::string exists =
-      "@echo off\r\n\r\n"
-      "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
-      "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
-      "attrib -r -s -h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n"
-      "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
-      "attrib +r +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
-  const std::string fresh =
-      "@echo off\r\n\r\n"
-      "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure -fro\r\n\r\n"
-      "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
-      "%%f:\\Ghost\\SysBak.gho set gfile=%%f\r\n\r\n"
-      "attrib +r +s +h %gfile%:\\Ghost\\SysBak.gho >nul 2>nul\r\n\r\n";
-  ASSERT_EQ(exists.size(), 314u);
-  ASSERT_EQ(fresh.size(), 261u);
   const struct {
     const char* imagePath;
     const char* existingImage;  // made before the script is written
     std::string expected;
   } cases[] = {
-      {"D:\\Ghost\\SysBak.gho", "D:\\Ghost\\SysBak.gho", exists},
-      {"D:\\Ghost\\SysBak.gho", nullptr, fresh},
+      // The worked examples.
+      {examples::kImagePath, examples::kImagePath, examples::kBackupOverExistingImage},
+      {examples::kImagePath, nullptr, examples::kBackupToNewImage},
       {"f:\\Backup\\XP.Gho", "F:\\Backup\\XP.gho",
        script({"for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist "
                "%%f:\\Backup\\XP.Gho set gfile=%%f",
@@ -153,22 +138,21 @@ TEST_F(ImagingScripts, ReplacesExistingScriptsWhateverTheirAttributes) {
     writeFile(path, longer);
     ASSERT_TRUE(SetFileAttributesA(path, 7));
   }
-  t.view.edit = "D:\\Ghost\\SysBak.gho";
+  t.view.edit = examples::kImagePath;
   t.form.hf();
-  writeGhostBat("D:\\Ghost\\SysBak.gho", /*restore=*/true);
-  const std::string expected = script({load("2\\Ghost\\SysBak.gho")});
+  writeGhostBat(examples::kImagePath, /*restore=*/true);
   for (const char* path : {"C:\\ghost\\Restore.bat", "C:\\ghost\\ghost.bat"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(readFile(path), expected);
+    EXPECT_EQ(readFile(path), examples::kRestoreScript);
     EXPECT_EQ(rhsBits(path), 0u);
   }
 }
 
 TEST_F(ImagingScripts, RestoreMenuScriptMakesTheGhostDirectoryWhenMissing) {
   wipeDrive('C');
-  t.view.edit = "D:\\Ghost\\SysBak.gho";
+  t.view.edit = examples::kImagePath;
   t.form.hf();
-  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat").size(), 96u);
+  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), examples::kRestoreScript);
 }
 
 TEST_F(ImagingScripts, FailuresRaiseThePlatformErrorAndTouchNothingElse) {

@@ -123,13 +123,12 @@ void expectAt(HWND dialog, int id, int left, int top, int width, int height) {
   EXPECT_EQ(r.bottom - r.top, height) << id;
 }
 
-TEST(TimeoutDialog, ShowsItsLayoutModallyOverAHiddenOwner) {
+TEST(TimeoutDialog, ShowsItsLayoutModallyOverItsOwner) {
   DialogDriver driver;
   driver.use({
       [&driver](HWND d) {
         EXPECT_FALSE(IsWindowEnabled(driver.owner()));
         EXPECT_TRUE(IsWindowVisible(d));
-        EXPECT_FALSE(IsWindowVisible(driver.owner()));
         EXPECT_EQ(GetWindow(d, GW_OWNER), driver.owner());
         EXPECT_EQ(textOf(d), "设置启动显示时间");
 

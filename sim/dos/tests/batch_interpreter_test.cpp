@@ -116,6 +116,36 @@ TEST_F(BatchInterpreterTest, SetKeepsTheValueAsTypedAndDeletesOnEmpty) {
   EXPECT_EQ(variable("COPY"), "1");
 }
 
+// COMMAND.COM keeps 127 bytes of a batch line as it stands after
+// substitution ("%%" is one byte, a variable its value) and drops the rest;
+// a leading '@' does not count.
+TEST_F(BatchInterpreterTest, BatchLinesAreCutAt127Bytes) {
+  const std::string x121(121, 'x');
+  interpreter.environment()["LONG"] = std::string(200, 'v');
+  struct Case {
+    const char* name;
+    std::string line;
+    std::string value;  // of V afterwards
+  };
+  const Case cases[] = {
+      {"127 bytes stay whole", "set v=" + x121, x121},
+      {"the 128th byte goes", "set v=" + x121 + "yz", x121},
+      {"leading blanks count", "  set v=" + x121, std::string(119, 'x')},
+      {"the @ does not count", "@set v=" + x121 + "y", x121},
+      {"a variable counts by its value", "set v=%long%", std::string(121, 'v')},
+      {"a doubled percent counts once", "set v=" + std::string(242, '%') + "y",
+       std::string(121, '%')},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    machine.writeFile('A', "LONG.BAT", row.line + "\r\nset after=1\r\n");
+    interpreter.environment().erase("AFTER");
+    interpreter.runBatchFile("A:\\LONG.BAT");
+    EXPECT_EQ(variable("V"), row.value);
+    EXPECT_EQ(variable("AFTER"), "1");  // the next line is read from its own start
+  }
+}
+
 TEST_F(BatchInterpreterTest, PathTakesBothForms) {
   writeScript('A', "T.BAT", {"path=a:\\;z:\\"});
   interpreter.runBatchFile("A:\\T.BAT");

@@ -165,6 +165,47 @@ TEST_F(HostFileSystemTest, MakesDirectoriesAsWritten) {
   EXPECT_EQ(fs().makeDirectory("c:\\a\\b"), DosError::kPathNotFound);
 }
 
+// Without the long-name services (no driver, or XMSMAN -c has unloaded it)
+// DOS cuts every name it is given to 8.3 and sees only 8.3 names and
+// aliases; with them an alias still works.
+TEST_F(HostFileSystemTest, WithoutLongNamesOnlyEightDotThreeNamesAndAliasesResolve) {
+  machine.writeFile('C', "Backups/SystemBackup.gho", "image");
+  machine.writeFile('C', "Backups/SystemBa.gho", "other");
+  machine.writeFile('C', "Program Files/x.txt", "x");
+  const std::string image = machine.hostPath('C', "Backups/SystemBackup.gho");
+  const std::string cutName = machine.hostPath('C', "Backups/SystemBa.gho");
+  struct Case {
+    const char* path;
+    std::optional<std::string> withLongNames, withoutLongNames;
+  };
+  const Case cases[] = {
+      {"C:\\Backups\\SystemBackup.gho", image, cutName},  // cut to SYSTEMBA.GHO
+      {"C:\\BACKUPS\\SYSTEM~1.GHO", image, image},
+      {"C:\\ghost\\restore.bat", machine.hostPath('C', "Ghost/Restore.bat"),
+       machine.hostPath('C', "Ghost/Restore.bat")},
+      {"C:\\Program Files\\x.txt", machine.hostPath('C', "Program Files/x.txt"), std::nullopt},
+      {"C:\\PROGRA~1\\x.txt", machine.hostPath('C', "Program Files/x.txt"),
+       machine.hostPath('C', "Program Files/x.txt")},
+  };
+  for (const bool longNames : {true, false}) {
+    fs().setLongNames(longNames);
+    for (const Case& row : cases) {
+      SCOPED_TRACE(std::string(row.path) + (longNames ? " with" : " without") + " long names");
+      EXPECT_EQ(fs().resolve(row.path), longNames ? row.withLongNames : row.withoutLongNames);
+    }
+  }
+
+  fs().setLongNames(false);
+  EXPECT_EQ(fs().absolutePath("c:\\backups\\systemba.gho"), "C:\\BACKUPS\\SYSTEMBA.GHO");
+  EXPECT_EQ(fs().glob("c:\\backups\\*.*", false),
+            (std::vector<std::string>{"c:\\backups\\SYSTEMBA.GHO", "c:\\backups\\SYSTEM~1.GHO"}));
+  EXPECT_FALSE(fs().exists("c:\\my.long.name"));
+  // New names are made 8.3 and upper case, as a FAT directory entry holds them.
+  EXPECT_EQ(fs().copyFile("c:\\boot.ini", "c:\\Backups\\BootCopy.ini"), DosError::kNone);
+  EXPECT_TRUE(machine.hostExists('C', "Backups/BOOTCOPY.INI"));
+  EXPECT_EQ(fs().copyFile("c:\\boot.ini", "c:\\a.b.c"), DosError::kPathNotFound);
+}
+
 TEST_F(HostFileSystemTest, UnmountedDrivesVanish) {
   fs().unmount('Z');
   EXPECT_EQ(fs().driveRoot('Z'), std::nullopt);

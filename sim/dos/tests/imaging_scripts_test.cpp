@@ -4,6 +4,8 @@
 // and "call Restore.bat" from A: through the path.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "batch_fixture.h"
 
 namespace sim {
@@ -41,8 +43,13 @@ class ImagingScriptsTest : public testing::BatchFixture {
     // sees partition 2 as D: here).
     interpreter.registerProgram("GHOST", [this](ProgramContext& context) {
       calls.push_back({"GHOST", context.args, context.commandLine, context.batchFile});
-      if (context.commandLine.find("mode=pdump") != std::string::npos) {
-        machine.writeFile('D', "Ghost/SysBak.gho", "image");
+      const std::string& line = context.commandLine;
+      const std::size_t destination = line.find("dst=1:2\\");
+      if (line.find("mode=pdump") != std::string::npos && destination != std::string::npos) {
+        const std::size_t start = destination + 8;
+        std::string path = line.substr(start, line.find(' ', start) - start);
+        std::replace(path.begin(), path.end(), '\\', '/');
+        machine.writeFile('D', path, "image");
       }
       return 0;
     });
@@ -103,6 +110,61 @@ TEST_F(ImagingScriptsTest, BackupToANewImageDumpsThenFindsAndLocks) {
   EXPECT_EQ(variable("GFILE"), "d");
   ASSERT_EQ(callNames(), (std::vector<std::string>{"GHOST", "ATTRIB"}));
   EXPECT_EQ(calls[1].args, (Args{"+r", "+s", "+h", "d:\\Ghost\\SysBak.gho", "2"}));
+}
+
+// ghost.bat for a backup to a new image at `pathOnD`, as the Windows side
+// writes it.
+std::string backupToNewImage(const std::string& pathOnD) {
+  const std::string belowRoot = pathOnD.substr(1);
+  return "@echo off\r\n\r\n"
+         "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:2" +
+         pathOnD +
+         " -z9 -sure -fro\r\n\r\n"
+         "for %%f in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%f:\\" +
+         belowRoot +
+         " set gfile=%%f\r\n\r\n"
+         "attrib +r +s +h %gfile%:\\" +
+         belowRoot + " >nul 2>nul\r\n\r\n";
+}
+
+// COMMAND.COM drops what a batch line holds beyond 127 bytes. The find line
+// (70 bytes once "%%" counts once, 13 after the path) loses "set gfile"
+// from a path of 46 characters on; the dump line (50 bytes before the path)
+// loses its switches from 63 on and the end of the image's name from 78 on.
+TEST_F(ImagingScriptsTest, LongImagePathsLoseTheEndOfTheirLines) {
+  const std::string findCut = "\\IMAGES\\OFFICE01\\PC000001\\WINXPSP3\\WEEKLY\\SYSBAK.GHO";
+  const std::string dumpCut =
+      "\\IMAGES\\OFFICE01\\PC000001\\WINXPSP3\\WEEKLY\\Y2026\\DECEMBER"
+      "\\WEEK50\\MONDAY\\SYSBAK.GHO";
+  ASSERT_EQ(findCut.size(), 52u);
+  ASSERT_EQ(dumpCut.size(), 81u);
+  struct Case {
+    const char* name;
+    std::string path;
+    Args dumpArgs;
+    std::string gfile;
+  };
+  const Case cases[] = {
+      {"find line cut",
+       findCut,
+       {"-nousb", "-clone,mode=pdump,src=1:1,dst=1:2" + findCut, "-z9", "-sure", "-fro"},
+       "<unset>"},
+      // The image lands under the name cut short, and Ghost asks its questions.
+      {"dump line cut",
+       dumpCut,
+       {"-nousb", "-clone,mode=pdump,src=1:1,dst=1:2" + dumpCut.substr(0, 77)},
+       "<unset>"},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    calls.clear();
+    interpreter.environment().erase("GFILE");
+    runOneTimeScript(backupToNewImage(row.path).c_str());
+    ASSERT_EQ(callNames(), (std::vector<std::string>{"GHOST", "ATTRIB"}));
+    EXPECT_EQ(calls[0].args, row.dumpArgs);
+    EXPECT_EQ(variable("GFILE"), row.gfile);
+    EXPECT_EQ(calls[1].args, (Args{"+r", "+s", "+h", ":" + row.path, "2"}));
+  }
 }
 
 TEST_F(ImagingScriptsTest, HeaderOnlyScriptRunsNothing) {

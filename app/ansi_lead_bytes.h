@@ -1,0 +1,17 @@
+// The lead-byte test of the ANSI code page of the user's locale (936 on the
+// systems served; single-byte code pages have no lead bytes), for the rules
+// of image_path_rules.h.
+#pragma once
+
+#include <windows.h>
+
+#include "app/image_path_rules.h"
+
+namespace pellucor {
+
+inline LeadByteTest ansiLeadByteTest() {
+  const UINT codePage = GetACP();
+  return [codePage](unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != FALSE; };
+}
+
+}  // namespace pellucor

@@ -1,0 +1,137 @@
+// What a real start refuses that a lenient stand-in would let through:
+// COMMAND.COM's 127-byte batch lines, long names that vanish with the
+// file-system driver, and a driver that will not unload.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "dos/dos.h"
+#include "scenarios.h"
+#include "staging_by_hand.h"
+
+namespace fs = std::filesystem;
+
+namespace sim::testing {
+namespace {
+
+constexpr unsigned kRHS = kReadOnly | kHidden | kSystem;
+
+class RealDosLimits : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TestPayloads::instance().available())
+      GTEST_SKIP() << TestPayloads::instance().whyMissing();
+  }
+};
+
+// An image path of 81 characters on its drive: the dump line is cut inside
+// the file name, so the image lands beside the one asked for, under the
+// name cut short, and the find and lock lines lose "set gfile" as well.
+TEST_F(RealDosLimits, ADumpLineCutShortWritesTheImageUnderAnotherName) {
+  const std::string folder =
+      "\\IMAGES\\OFFICE01\\PC000001\\WINXPSP3\\WEEKLY\\Y2026\\DECEMBER\\WEEK50\\MONDAY";
+  const std::string image = folder + "\\SYSBAK.GHO";
+  ASSERT_EQ(image.size(), 81u);
+  MachineFixture machine("FF");
+  HandStaging(machine, "D:" + image).stageBackup();
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(
+      machine.trace.contains(TraceKind::kStage, "the rest is dropped: .GHO -z9 -sure -fro"));
+  EXPECT_FALSE(machine.exists(2, image));
+  ASSERT_TRUE(machine.exists(2, folder + "\\SYSBAK"));
+  EXPECT_EQ(machine.attributes(2, folder + "\\SYSBAK"), 0u);
+  // Without -sure the tool asks before it writes.
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "Proceed with partition image creation?"));
+}
+
+// The restore menu's load line is cut the same way: from 84 characters on
+// the image's partition and the destination are gone and the tool refuses.
+TEST_F(RealDosLimits, ARestoreLineCutShortRestoresNothing) {
+  const std::string image =
+      "\\IMAGES\\OFFICE01\\PC000001\\WINXPSP3\\WEEKLY\\Y2026\\DECEMBER\\WEEK50\\MONDAY\\MORNING\\SY"
+      "SBAK.GHO";
+  ASSERT_EQ(image.size(), 89u);
+  MachineFixture machine("FF");
+  HandStaging(machine, "D:" + image).addRestoreMenu();
+  std::string folder = image.substr(1, image.rfind('\\') - 1);
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  fs::create_directories(fs::path(machine.partitionDir(2)) / folder);
+  imagePartition1(machine, 2, image);
+  machine.write(1, "\\AFTER.TXT", "made after the backup\r\n");
+  machine.user.addBootChoice(2);
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  EXPECT_TRUE(
+      machine.trace.contains(TraceKind::kScreen, "Ghost error: -clone needs mode, src and dst"));
+  EXPECT_TRUE(machine.exists(1, "\\AFTER.TXT"));
+}
+
+// ghost.bat finds and locks the image through DOS after "xmsman -c". Once
+// the driver is gone DOS knows 8.3 names only: a long name is cut to
+// SYSTEMBA.GHO, which is not the file's alias SYSTEM~1.GHO, so the image
+// keeps no attributes. A driver that refuses to unload keeps long names and
+// NTFS letters, and the image is locked.
+struct ImageLockCase {
+  const char* name;
+  const char* layout;
+  bool driverUnloadRefused;
+  const char* imagePath;
+  unsigned imageAttributes;
+};
+void PrintTo(const ImageLockCase& row, std::ostream* out) { *out << row.name; }
+
+class ImageLock : public RealDosLimits, public ::testing::WithParamInterface<ImageLockCase> {};
+
+TEST_P(ImageLock, DependsOnWhatDosStillSeesAfterXmsman) {
+  const ImageLockCase& row = GetParam();
+  MachineFixture machine(row.layout, row.driverUnloadRefused);
+  HandStaging(machine, row.imagePath).stageBackup();
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  const std::string onDrive = std::string(row.imagePath).substr(2);
+  ASSERT_TRUE(machine.exists(2, onDrive));
+  EXPECT_EQ(machine.attributes(2, onDrive), row.imageAttributes);
+  EXPECT_EQ(machine.trace.contains(TraceKind::kStage, "XMSMAN -c: Access denied!"),
+            row.driverUnloadRefused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByNameFileSystemAndDriver, ImageLock,
+    ::testing::Values(
+        ImageLockCase{"Fat32ShortName", "FF", false, "D:\\Ghost\\SysBak.gho", kRHS},
+        ImageLockCase{"Fat32LongName", "FF", false, "D:\\Backups\\SystemBackup.gho", 0u},
+        ImageLockCase{"Fat32LongNameDriverStays", "FF", true, "D:\\Backups\\SystemBackup.gho",
+                      kRHS},
+        ImageLockCase{"NtfsShortName", "FN", false, "D:\\Ghost\\SysBak.gho", 0u},
+        ImageLockCase{"NtfsShortNameDriverStays", "FN", true, "D:\\Ghost\\SysBak.gho", kRHS},
+        ImageLockCase{"NtfsLongNameDriverStays", "FN", true, "D:\\Backups\\SystemBackup.gho",
+                      kRHS}),
+    [](const ::testing::TestParamInfo<ImageLockCase>& info) { return info.param.name; });
+
+// A backup over an image with a long name: the find line no longer finds
+// it, so the unlock misses too.
+TEST_F(RealDosLimits, AnExistingImageWithALongNameIsNotFoundAfterXmsman) {
+  MachineFixture machine("FF");
+  imagePartition1(machine, 2, "\\Backups\\SystemBackup.gho");
+  machine.setAttributes(2, "\\Backups\\SystemBackup.gho", kReadOnly | kHidden);
+  HandStaging(machine, "D:\\Backups\\SystemBackup.gho").stageBackup();
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_TRUE(
+      machine.trace.contains(TraceKind::kCommand, "attrib -r -s -h :\\Backups\\SystemBackup.gho"));
+  EXPECT_EQ(machine.attributes(2, "\\Backups\\SystemBackup.gho"), 0u);
+}
+
+}  // namespace
+}  // namespace sim::testing
