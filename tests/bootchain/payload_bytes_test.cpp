@@ -1,6 +1,6 @@
 // What the build must make of the two loaders, held against the Debian files
-// they come from: Avldr.bin is g2ldr.mbr with only its four name fields
-// changed, and Avlgo.sys starts with g2hdr.img.
+// they come from: Avldr.bin is g2ldr.mbr with only its four name fields and
+// its last message changed, and Avlgo.sys starts with g2hdr.img.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -32,6 +32,11 @@ const NameField kNameFields[] = {
     {"NTFS record", 0xA00 + 0x1DA, std::string("avlgo.sys\0\xEB\x08", 12)},
 };
 
+// What the search code prints when no partition has the file, in the room of
+// "Cannot find GRLDR.".
+const NameField kLastMessage = {"search code's last message", 0x1D0E,
+                                std::string("\r\nAvlgo.sys missing.\0", 21)};
+
 class AvldrBin : public testing::Test {
  protected:
   const std::string avldr = readFile(AVLDR_BIN_PATH);
@@ -49,15 +54,20 @@ TEST_F(AvldrBin, EveryBootRecordLooksForAvlgoSys) {
   }
 }
 
-TEST_F(AvldrBin, DiffersFromG2ldrOnlyInTheNameFields) {
+TEST_F(AvldrBin, ItsLastMessageNamesAvlgoSys) {
+  EXPECT_EQ(avldr.substr(kLastMessage.offset, kLastMessage.bytes.size()), kLastMessage.bytes);
+}
+
+TEST_F(AvldrBin, DiffersFromG2ldrOnlyInTheNameFieldsAndTheLastMessage) {
   ASSERT_EQ(avldr.size(), g2ldr.size());
+  auto inField = [](std::size_t at, const NameField& field) {
+    return at >= field.offset && at < field.offset + field.bytes.size();
+  };
   for (std::size_t at = 0; at < avldr.size(); ++at) {
     if (avldr[at] == g2ldr[at]) continue;
-    bool inField = false;
-    for (const NameField& field : kNameFields) {
-      inField = inField || (at >= field.offset && at < field.offset + field.bytes.size());
-    }
-    EXPECT_TRUE(inField) << "changed byte at offset 0x" << std::hex << at;
+    bool changeable = inField(at, kLastMessage);
+    for (const NameField& field : kNameFields) changeable = changeable || inField(at, field);
+    EXPECT_TRUE(changeable) << "changed byte at offset 0x" << std::hex << at;
   }
 }
 
