@@ -16,14 +16,14 @@ std::string readFile(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct NameField {
-  const char* record;
+struct PatchedField {
+  const char* what;
   std::size_t offset;
   std::string bytes;
 };
 
 // Offsets in the file; each boot record is one sector of it.
-const NameField kNameFields[] = {
+const PatchedField kNameFields[] = {
     {"FAT32 record (8.3 entry)", 0x400 + 0x1BB, "AVLGO   SYS"},
     {"FAT16 record (8.3 entry)", 0x600 + 0x1CD, "AVLGO   SYS"},
     {"ext2 record", 0x800 + 0x1E0, std::string("avlgo.sys\0", 10)},
@@ -34,8 +34,8 @@ const NameField kNameFields[] = {
 
 // What the search code prints when no partition has the file, in the room of
 // "Cannot find GRLDR.".
-const NameField kLastMessage = {"search code's last message", 0x1D0E,
-                                std::string("\r\nAvlgo.sys missing.\0", 21)};
+const PatchedField kLastMessage = {"search code's last message", 0x1D0E,
+                                   std::string("\r\nAvlgo.sys missing.\0", 21)};
 
 class AvldrBin : public testing::Test {
  protected:
@@ -49,8 +49,8 @@ TEST_F(AvldrBin, IsSixteenSectorsLikeG2ldr) {
 }
 
 TEST_F(AvldrBin, EveryBootRecordLooksForAvlgoSys) {
-  for (const NameField& field : kNameFields) {
-    EXPECT_EQ(avldr.substr(field.offset, field.bytes.size()), field.bytes) << field.record;
+  for (const PatchedField& field : kNameFields) {
+    EXPECT_EQ(avldr.substr(field.offset, field.bytes.size()), field.bytes) << field.what;
   }
 }
 
@@ -60,14 +60,14 @@ TEST_F(AvldrBin, ItsLastMessageNamesAvlgoSys) {
 
 TEST_F(AvldrBin, DiffersFromG2ldrOnlyInTheNameFieldsAndTheLastMessage) {
   ASSERT_EQ(avldr.size(), g2ldr.size());
-  auto inField = [](std::size_t at, const NameField& field) {
+  auto inField = [](std::size_t at, const PatchedField& field) {
     return at >= field.offset && at < field.offset + field.bytes.size();
   };
   for (std::size_t at = 0; at < avldr.size(); ++at) {
     if (avldr[at] == g2ldr[at]) continue;
-    bool changeable = inField(at, kLastMessage);
-    for (const NameField& field : kNameFields) changeable = changeable || inField(at, field);
-    EXPECT_TRUE(changeable) << "changed byte at offset 0x" << std::hex << at;
+    bool patched = inField(at, kLastMessage);
+    for (const PatchedField& field : kNameFields) patched = patched || inField(at, field);
+    EXPECT_TRUE(patched) << "changed byte at offset 0x" << std::hex << at;
   }
 }
 
