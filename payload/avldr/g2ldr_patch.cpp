@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "g2ldr_layout.h"
+
 namespace pellucor {
 namespace {
 
 using namespace std::string_view_literals;
-
-// Where the four boot records lie in the file; the first 1 KiB is the code
-// that tries each partition with the record for its file system.
-constexpr std::size_t kFat32Record = 0x400;
-constexpr std::size_t kFat16Record = 0x600;
-constexpr std::size_t kExt2Record = 0x800;
-constexpr std::size_t kNtfsRecord = 0xA00;
+using namespace g2ldr;
 
 struct KeptBytes {
   const char* what;
@@ -49,6 +45,11 @@ constexpr KeptBytes kKept[] = {
     {"NTFS record, message texts", kNtfsRecord + 0x1D5, "0\0No "sv},
     // The message print (mov si,7DD5h) that the failure path goes on to.
     {"NTFS record, message print", kNtfsRecord + 0x1EE, "\xBE\xD5\x7D"sv},
+    // The search code's end when no partition has the file: with flag 80h
+    // it prints the text at 1D0Eh (mov si,1D0Eh) and counts down; the other
+    // end, the "Error: Cannot find GRLDR in all devices" halt, is not taken.
+    {"header flags", kFlags, "\x80"sv},
+    {"print of the not-found text", kNowherePrint, "\xBE\x0E\x1D"sv},
 };
 
 constexpr Edit kEdits[] = {
@@ -75,7 +76,18 @@ constexpr Edit kEdits[] = {
      // 1DAh "avlgo.sys" and its NUL up to 1E3h, 1E4h jmp short 1EEh
      "avlgo.sys\0"
      "\xEB\x08"sv},
+    // The search code's last word when no partition has the file names the
+    // file the user may look for, in the same 18 characters.
+    {"not-found text", kNowhereText, "\r\nCannot find GRLDR.\0"sv, "\r\nAvlgo.sys missing.\0"sv},
 };
+
+constexpr bool editsKeepTheirSize() {
+  for (const Edit& edit : kEdits) {
+    if (edit.before.size() != edit.after.size()) return false;
+  }
+  return true;
+}
+static_assert(editsKeepTheirSize(), "an edit overwrites exactly the bytes it checks");
 
 std::string hexBytes(std::string_view bytes) {
   std::string text;
@@ -108,9 +120,9 @@ void expectBytes(const std::vector<unsigned char>& image, const char* what, std:
 }  // namespace
 
 void patchG2ldr(std::vector<unsigned char>& image) {
-  if (image.size() != kG2ldrSize) {
+  if (image.size() != kSize) {
     throw G2ldrLayoutMismatch("not the g2ldr.mbr this patch was made for: it should be " +
-                              std::to_string(kG2ldrSize) + " bytes but is " +
+                              std::to_string(kSize) + " bytes but is " +
                               std::to_string(image.size()));
   }
   for (const KeptBytes& kept : kKept) expectBytes(image, kept.what, kept.offset, kept.bytes);

@@ -1,17 +1,18 @@
 // Turns Debian's g2ldr.mbr into Avldr.bin: the same 16-sector boot-sector
 // file, with each of its four boot records looking for Avlgo.sys instead of
-// g2ldr. The patch was worked out against one build of the file, so every
-// byte it overwrites or relies on is checked first.
+// g2ldr, and its last message naming Avlgo.sys. The patch was worked out against one build of the
+// file, so every byte it overwrites or relies on is checked first.
 #pragma once
 
 #include <cstddef>
 #include <stdexcept>
 #include <vector>
 
+#include "g2ldr_layout.h"
+
 namespace pellucor {
 
-// g2ldr.mbr and Avldr.bin alike: 16 sectors of 512 bytes.
-constexpr std::size_t kG2ldrSize = 8192;
+constexpr std::size_t kG2ldrSize = g2ldr::kSize;
 
 // The input is not the g2ldr.mbr the patch was made for; the message names
 // the first place that differs, with the bytes expected and found.

@@ -60,6 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "NTFS record, name field and failure path at 0x0BDA"},
         AlteredInput{"NtfsNameFieldNoteChanged", [](auto& image) { image[0xA00 + 0x1EC] = 0xD8; },
                      "NTFS record, name field note at 0x0BEC"},
+        // With flag 80h clear the search would end in the other message.
+        AlteredInput{"EndOfSearchChanged", [](auto& image) { image[0x02] = 0x82; },
+                     "header flags at 0x0002"},
         AlteredInput{"LoadAddressChanged", [](auto& image) { image[0x600 + 0x1EB] = 0x10; },
                      "FAT16 record, load address at 0x07E8"}),
     [](const testing::TestParamInfo<AlteredInput>& info) { return info.param.name; });

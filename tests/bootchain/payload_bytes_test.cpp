@@ -1,6 +1,6 @@
 // What the build must make of the two loaders, held against the Debian files
-// they come from: Avldr.bin is g2ldr.mbr with only its four name fields
-// changed, and Avlgo.sys starts with g2hdr.img.
+// they come from: Avldr.bin is g2ldr.mbr with only its four name fields and
+// its last message changed, and Avlgo.sys starts with g2hdr.img.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -16,14 +16,14 @@ std::string readFile(const char* path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct NameField {
-  const char* record;
+struct PatchedField {
+  const char* what;
   std::size_t offset;
   std::string bytes;
 };
 
 // Offsets in the file; each boot record is one sector of it.
-const NameField kNameFields[] = {
+const PatchedField kNameFields[] = {
     {"FAT32 record (8.3 entry)", 0x400 + 0x1BB, "AVLGO   SYS"},
     {"FAT16 record (8.3 entry)", 0x600 + 0x1CD, "AVLGO   SYS"},
     {"ext2 record", 0x800 + 0x1E0, std::string("avlgo.sys\0", 10)},
@@ -31,6 +31,11 @@ const NameField kNameFields[] = {
     // the message print at 1EEh.
     {"NTFS record", 0xA00 + 0x1DA, std::string("avlgo.sys\0\xEB\x08", 12)},
 };
+
+// What the search code prints when no partition has the file, in the room of
+// "Cannot find GRLDR.".
+const PatchedField kLastMessage = {"search code's last message", 0x1D0E,
+                                   std::string("\r\nAvlgo.sys missing.\0", 21)};
 
 class AvldrBin : public testing::Test {
  protected:
@@ -44,20 +49,25 @@ TEST_F(AvldrBin, IsSixteenSectorsLikeG2ldr) {
 }
 
 TEST_F(AvldrBin, EveryBootRecordLooksForAvlgoSys) {
-  for (const NameField& field : kNameFields) {
-    EXPECT_EQ(avldr.substr(field.offset, field.bytes.size()), field.bytes) << field.record;
+  for (const PatchedField& field : kNameFields) {
+    EXPECT_EQ(avldr.substr(field.offset, field.bytes.size()), field.bytes) << field.what;
   }
 }
 
-TEST_F(AvldrBin, DiffersFromG2ldrOnlyInTheNameFields) {
+TEST_F(AvldrBin, ItsLastMessageNamesAvlgoSys) {
+  EXPECT_EQ(avldr.substr(kLastMessage.offset, kLastMessage.bytes.size()), kLastMessage.bytes);
+}
+
+TEST_F(AvldrBin, DiffersFromG2ldrOnlyInTheNameFieldsAndTheLastMessage) {
   ASSERT_EQ(avldr.size(), g2ldr.size());
+  auto inField = [](std::size_t at, const PatchedField& field) {
+    return at >= field.offset && at < field.offset + field.bytes.size();
+  };
   for (std::size_t at = 0; at < avldr.size(); ++at) {
     if (avldr[at] == g2ldr[at]) continue;
-    bool inField = false;
-    for (const NameField& field : kNameFields) {
-      inField = inField || (at >= field.offset && at < field.offset + field.bytes.size());
-    }
-    EXPECT_TRUE(inField) << "changed byte at offset 0x" << std::hex << at;
+    bool patched = inField(at, kLastMessage);
+    for (const PatchedField& field : kNameFields) patched = patched || inField(at, field);
+    EXPECT_TRUE(patched) << "changed byte at offset 0x" << std::hex << at;
   }
 }
 

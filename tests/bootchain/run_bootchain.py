@@ -5,13 +5,18 @@ The disk: sector 0 is our stand-in for the NT boot loader (it loads the
 16 sectors after it, Avldr.bin, to 0000:7C00 and jumps there with DL=80h),
 partitions start at sector 2048. Partition images are made as files with
 mtools and ntfs-3g, so nothing is mounted. The stand-in for ghost.img is a
-floppy whose boot sector writes MARKER to QEMU's debug console and ends the
-run through isa-debug-exit.
+floppy whose boot sector writes MARKER and a report of how it was started
+to QEMU's debug console and ends the run through isa-debug-exit.
 
 A case either boots the floppy (MARKER logged, QEMU ends by itself) or
 reaches a screen that shows where the chain stopped; the screen is read
-from text memory at B800:0000 through QMP. Every run is bounded: by our
-own deadline, and by `timeout` around QEMU should the driver itself fail.
+from text memory at B800:0000 through QMP. A booted floppy's report must
+say that it is MEMDISK's floppy A: of 80 x 2 x 18 (FLOPPY_REPORT). Cases
+with a wrong second stage (built from wrong-loaders/) boot it too, and their
+report must differ from FLOPPY_REPORT exactly where that stage is wrong: the
+proof that the report catches a chain without MEMDISK's floppy. Every run is
+bounded: by our own deadline, and by `timeout` around QEMU should the driver
+itself fail.
 """
 
 import argparse
@@ -28,6 +33,17 @@ import time
 import traceback
 
 MARKER = b"PELLUCOR-TEST-FLOPPY-BOOTED"
+# What test_floppy.asm reports when MEMDISK presents it as floppy A: of 80
+# cylinders, 2 heads and 18 sectors: started with DL=00h; INT 13h AH=08h
+# gives last cylinder 79 (4Fh), last sector 18 (12h), last head 1; MEMDISK's
+# installation check answers "!M", "EM", "DI", "SK"; cylinder 79, head 1,
+# sector 18 is the image's last sector, which holds the text below.
+FLOPPY_REPORT = {
+    "drive": "DL=00",
+    "geometry": "CF=0 CX=4F12 DH=01",
+    "memdisk": "EAX=4D21 ECX=4D45 EDX=4944 EBX=4B53",
+    "last-sector": "CF=0 TEXT=PELLUCOR-TEST-FLOPPY-LAST-SECTOR",
+}
 DEBUG_EXIT_STATUS = 3  # isa-debug-exit: (value 1 << 1) | 1
 
 SECTOR = 512
@@ -45,19 +61,26 @@ class Partition:
     # "damaged-ntfs": an NTFS volume whose first MFT record is marked bad,
     # so the first stage's NTFS record takes its failure path.
     filesystem: str
-    files: tuple  # names in the letter case the program writes them
+    files: tuple  # names as they are written to the volume
 
 
 @dataclasses.dataclass
 class Case:
     partitions: list
-    # None: the floppy must boot. Otherwise texts that must all be on the
-    # screen, with the floppy never booted.
+    # None: the floppy must boot. Otherwise whole lines that must follow
+    # one another on the screen, with the floppy never booted.
     screen: list = None
+    # The second stage: None for the build's Avlgo.sys, else one of
+    # wrong-loaders/, whose booted floppy must report exactly these lines
+    # of FLOPPY_REPORT as different.
+    wrong_loader: str = None
+    refused: tuple = ()
 
 
 CASES = {
-    "fat32": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))]),
+    # The loaders look for AVLGO.SYS and GHOST.IMG whatever the letter case
+    # of the names on FAT.
+    "fat32": Case([Partition("fat32", ("AVLGO.SYS", "GHOST.IMG"))]),
     "ntfs": Case([Partition("ntfs", ("Avlgo.sys", "ghost.img"))]),
     # The system on partition 2: the first stage searches every partition
     # and finds Avlgo.sys there, but GRUB takes ghost.img from partition 1
@@ -70,14 +93,30 @@ CASES = {
     # No Avlgo.sys anywhere: each record says so and hands back to the search
     # until no partition is left. The damaged NTFS volume goes through the
     # failure path that the long name overlaps, whose error digit now always
-    # reads "0".
+    # reads "0". The last message names the file searched for; a countdown
+    # follows (not checked: it changes every second).
     "no-avlgo": Case(
         [Partition("ntfs", ("ghost.img",)), Partition("fat32", ("ghost.img",)),
          Partition("damaged-ntfs", ())],
         screen=["Try (hd0,0): NTFS5: No avlgo.sys",
                 "Try (hd0,1): FAT32: No AVLGO   SYS",
                 "Try (hd0,2): NTFS5: 0",
-                "Cannot find GRLDR."]),
+                "Try (hd0,3): invalid or null",
+                "Try (fd0): invalid or null",
+                "Avlgo.sys missing.",
+                "Press space bar to hold the screen, any other key to boot previous MBR ..."]),
+    # Second stages that start the floppy other than as MEMDISK's floppy A:.
+    # GRUB's chainloader runs its boot sector from the hard disk, drive 80h.
+    "chainloaded": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
+                        wrong_loader="chainload",
+                        refused=("drive", "geometry", "memdisk", "last-sector")),
+    # MEMDISK with the geometry but "harddisk": all is right but the drive.
+    "memdisk-as-harddisk": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
+                                wrong_loader="memdisk-harddisk", refused=("drive",)),
+    # MEMDISK's floppy A: with 40 x 2 x 36: cylinder 79 does not exist.
+    "memdisk-other-geometry": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
+                                   wrong_loader="memdisk-other-geometry",
+                                   refused=("geometry", "last-sector")),
 }
 
 
@@ -103,14 +142,14 @@ def make_partition(partition, start_lba, path, sources):
              str(size // 1024)])
         env = dict(os.environ, MTOOLS_SKIP_CHECK="1")
         for name in partition.files:
-            run(["mcopy", "-i", path, sources[name], "::" + name], env=env)
+            run(["mcopy", "-i", path, sources[name.lower()], "::" + name], env=env)
     elif partition.filesystem in ("ntfs", "damaged-ntfs"):
         with open(path, "wb") as image:
             image.truncate(size)
         run(["mkntfs", "-F", "-Q", "-q", "-s", str(SECTOR), "-p", str(start_lba),
              "-H", str(HEADS), "-S", str(SECTORS_PER_TRACK), path])
         for name in partition.files:
-            run(["ntfscp", "-f", path, sources[name], name])
+            run(["ntfscp", "-f", path, sources[name.lower()], name])
         if partition.filesystem == "damaged-ntfs":
             mark_first_mft_record_bad(path)
     else:
@@ -153,7 +192,10 @@ def make_disk(case, args, work):
         raise CaseFailed(f"{args.avldr} is {len(loader)} bytes, not {LOADER_SECTORS} sectors")
     with open(args.mbr, "rb") as f:
         mbr = bytearray(f.read())
-    sources = {"Avlgo.sys": args.avlgo, "ghost.img": args.floppy}
+    avlgo = args.avlgo
+    if case.wrong_loader:
+        avlgo = os.path.join(args.wrong_loaders, case.wrong_loader + ".sys")
+    sources = {"avlgo.sys": avlgo, "ghost.img": args.floppy}
 
     disk_path = os.path.join(work, "disk.img")
     start = FIRST_PARTITION_LBA
@@ -235,8 +277,9 @@ def read_screen(qmp, work):
     qmp.command("pmemsave", val=0xB8000, size=80 * 25 * 2, filename=dump)
     with open(dump, "rb") as f:
         cells = f.read()
-    return "\n".join(cells[row * 160:(row + 1) * 160:2].decode("cp437").rstrip()
-                     for row in range(25)).rstrip()
+    # Cells never written hold NUL, which shows as a blank.
+    text = cells[0::2].replace(b"\0", b" ").decode("cp437")
+    return "\n".join(text[row * 80:(row + 1) * 80].rstrip() for row in range(25)).rstrip()
 
 
 def read_log(path):
@@ -269,7 +312,7 @@ def boot(case, disk, work, bound):
             qmp = Qmp(qmp_path, qemu, deadline)
             while time.monotonic() < deadline and qemu.poll() is None:
                 screen = read_screen(qmp, work)
-                if case.screen and all(text in screen for text in case.screen):
+                if case.screen and screen_shows(screen, case.screen):
                     break
                 time.sleep(POLL_SECONDS)
         except QemuGone:
@@ -302,6 +345,23 @@ def boot(case, disk, work, bound):
     return running, qemu.returncode, screen, read_log(log_path), output
 
 
+def screen_shows(screen, lines):
+    """Whether `lines` are whole lines of the screen, one after another,
+    blank lines between them aside."""
+    shown = [line for line in screen.splitlines() if line.strip()]
+    return any(shown[at:at + len(lines)] == lines for at in range(len(shown)))
+
+
+def floppy_report(log):
+    """The floppy's report lines after its marker, by name."""
+    report = {}
+    for line in log.split(MARKER, 1)[1].decode("ascii", "replace").splitlines():
+        name, _, value = line.partition(" ")
+        if name:
+            report[name] = value
+    return report
+
+
 def check(case, running, status, screen, log, output, bound):
     seen = f"\n--- screen ---\n{screen}\n--- debug console ---\n{log!r}\n--- qemu ---\n{output}"
     if case.screen is None:
@@ -309,14 +369,26 @@ def check(case, running, status, screen, log, output, bound):
             raise CaseFailed(f"the floppy did not boot within {bound} s{seen}")
         if MARKER not in log or status != DEBUG_EXIT_STATUS:
             raise CaseFailed(f"QEMU ended with status {status} without the floppy's marker{seen}")
-        return "the test floppy booted"
+        report = floppy_report(log)
+        differing = sorted(name for name, expected in FLOPPY_REPORT.items()
+                           if report.get(name) != expected)
+        if differing != sorted(case.refused):
+            wrong = "\n".join(f"  {name}: {report.get(name)!r}, MEMDISK's floppy A: gives "
+                              f"{FLOPPY_REPORT[name]!r}" for name in differing) or "  nothing"
+            raise CaseFailed(f"the floppy booted, but not as expected; it reports as wrong:\n"
+                             f"{wrong}\nwhere this case expects: {list(case.refused) or 'nothing'}"
+                             f"{seen}")
+        if case.refused:
+            return (f"the floppy booted and reports, as it must, a chain other than MEMDISK's "
+                    f"floppy A: in {', '.join(case.refused)}")
+        return "the test floppy booted as MEMDISK's floppy A: of 80 x 2 x 18"
     if MARKER in log:
         raise CaseFailed(f"the floppy booted, which this case must not do{seen}")
     if not running:
         raise CaseFailed(f"QEMU ended (status {status}) before the expected screen{seen}")
-    missing = [text for text in case.screen if text not in screen]
-    if missing:
-        raise CaseFailed(f"not on the screen within {bound} s: {missing}{seen}")
+    if not screen_shows(screen, case.screen):
+        expected = "\n".join(case.screen)
+        raise CaseFailed(f"not on the screen within {bound} s, line after line:\n{expected}{seen}")
     return "stopped as expected, the floppy never booted:\n" + screen
 
 
@@ -325,6 +397,8 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--avldr", required=True)
     parser.add_argument("--avlgo", required=True)
+    parser.add_argument("--wrong-loaders", required=True,
+                        help="directory of the second stages made from wrong-loaders/")
     parser.add_argument("--mbr", required=True, help="the assembled stand-in MBR")
     parser.add_argument("--floppy", required=True, help="the assembled test floppy")
     parser.add_argument("--work", required=True, help="scratch directory for this case")
