@@ -13,10 +13,9 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/control_layout.h"
 #include "dialogs/unit2.h"
@@ -55,24 +54,24 @@ struct Options {
   bool watch = false;
 };
 
-struct FoundWindow {
-  HWND hwnd;
-  std::string caption;
+struct WindowSearch {
+  DWORD processId;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK collectDialog(HWND hwnd, LPARAM context) {
-  auto* search = reinterpret_cast<std::pair<DWORD, std::vector<HWND>>*>(context);
+BOOL CALLBACK collectVisibleWindow(HWND hwnd, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(hwnd, &owner);
-  if (owner == search->first && IsWindowVisible(hwnd)) search->second.push_back(hwnd);
+  if (owner == search->processId && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
   return TRUE;
 }
 
 // The visible top-level windows of the process.
 std::vector<HWND> windowsOf(DWORD processId) {
-  std::pair<DWORD, std::vector<HWND>> search{processId, {}};
-  EnumWindows(&collectDialog, reinterpret_cast<LPARAM>(&search));
-  return search.second;
+  WindowSearch search{processId, {}};
+  EnumWindows(&collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool isMessageBox(HWND hwnd) {
