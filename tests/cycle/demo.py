@@ -63,12 +63,36 @@ def shortened(line, width=118):
     return line if len(line) <= width else line[:width - 3] + "..."
 
 
+# Which way the boot image's scripts went (RUNGHOST.BAT), by the command
+# that only that way runs.
+SCRIPT_PATHS = [
+    (re.compile(r"\] call gr\.bat", re.I), "the restore-menu path: the menu tool asks, Restore.bat restores"),
+    (re.compile(r"\] \(if\) goto check", re.I),
+     "the pending-operation path: boot.bak becomes boot.ini, then ghost.bat runs"),
+    (re.compile(r"\] call ghost\.bat", re.I), "the one-time path: boot.chk becomes boot.ini, then ghost.bat runs"),
+]
+
+
+def script_path(commands):
+    for pattern, name in SCRIPT_PATHS:
+        if any(pattern.search(c) for c in commands):
+            return name
+    return None
+
+
 def short_trace(trace):
     lines = []
+    commands = []
     for line in trace.splitlines():
+        if line.startswith("    > "):
+            commands.append(line)
         if line.startswith("=== Start"):
             lines.append(line.strip("= ").replace("Start", "start"))
+            commands = []
         elif line.startswith("  --> "):
+            path = script_path(commands)
+            if path:
+                lines.append("   boot-time scripts: " + path)
             lines.append("   => " + line[6:])
         elif line.startswith("result:"):
             lines.append(line)
