@@ -14,7 +14,7 @@ import subprocess
 import unicodedata
 
 COLUMNS, ROWS, CELL_W, CELL_H = 80, 25, 8, 16
-FONT = "WenQuanYi-Micro-Hei"
+FONT_FAMILY = "WenQuanYi Micro Hei"  # fonts-wqy-microhei
 SCREEN_LINE = re.compile(r"^    \| (.*)$")
 CLEAR = re.compile(r"^    > (\[[^\]]*\] )?cls\s*$", re.I)
 # The loaders start on a screen of their own once the boot menu is left.
@@ -107,10 +107,17 @@ def annotate(args, column, row, char):
     args += ["-annotate", "+%d+%d" % (column * CELL_W, row * CELL_H + 13), char]
 
 
+def font_file():
+    """The font's file: ImageMagick's own names for fonts depend on its
+    configuration and the locale, a file does not."""
+    found = subprocess.run(["fc-match", "-f", "%{file}", FONT_FAMILY], stdout=subprocess.PIPE, check=False)
+    return found.stdout.decode() or "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+
 def render(screen, png):
     """Draws the screen into `png` with ImageMagick."""
     args = ["convert", "-size", "%dx%d" % (COLUMNS * CELL_W, ROWS * CELL_H), "xc:black",
-            "-font", FONT, "-pointsize", "14", "-fill", "#c0c0c0"]
+            "-font", font_file(), "-pointsize", "14", "-fill", "#c0c0c0"]
     for row, text in enumerate(screen.lines[:ROWS]):
         for column, char in cells(text):
             annotate(args, column, row, char)
