@@ -3,6 +3,7 @@
 // in a field; the caller stops on a false verdict without a word of its own.
 #include <windows.h>
 
+#include "app/ansi_code_page.h"
 #include "app/form1.h"
 #include "app/image_path_rules.h"
 
@@ -10,13 +11,6 @@ namespace pellucor {
 namespace {
 
 constexpr const char* kImageFilter = "Ghost 镜像文件 (*.gho)|*.GHO";
-
-// Lead bytes of the ANSI code page of the user's locale (936 on the systems
-// served; single-byte code pages have none).
-LeadByteTest ansiLeadByteTest() {
-  const UINT codePage = GetACP();
-  return [codePage](unsigned char byte) { return IsDBCSLeadByteEx(codePage, byte) != FALSE; };
-}
 
 }  // namespace
 
