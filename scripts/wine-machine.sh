@@ -52,6 +52,12 @@ done <"$conf"
 if [ -d "$windows_dir" ] && [ ! -e "$prefix/dosdevices/c:/windows" ]; then
   ln -s "$windows_dir" "$prefix/dosdevices/c:/windows"
 fi
+# The shell's namespace starts at the user's Desktop folder; without it the
+# file dialogs open with no folder view and accept no name.
+for user_dir in "$prefix"/drive_c/users/*/; do
+  user=$(basename "$user_dir")
+  [ -d "$user_dir/Desktop" ] && mkdir -p "$prefix/dosdevices/c:/users/$user/Desktop"
+done
 # Wine draws the title-bar buttons with Marlett; without it they show as
 # the letters "0 1 r".
 if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
