@@ -29,6 +29,12 @@ bool copyFileFailIfExists(const std::string& from, const std::string& to) {
   return CopyFileA(from.c_str(), to.c_str(), TRUE) != FALSE;
 }
 
+bool moveFileReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool deleteFile(const std::string& path) { return DeleteFileA(path.c_str()) != FALSE; }
+
 void createDirectory(const std::string& path) {
   if (!CreateDirectoryA(path.c_str(), nullptr)) throwSystemError(GetLastError());
 }

@@ -9,8 +9,11 @@ namespace pellucor {
 
 // Writes section/key = value; throws PlatformError "Unable to write to
 // <path>" when the system refuses.
-void writeProfileString(const std::string& path, const std::string& section,
-                        const std::string& key, const std::string& value);
+void writeProfileString(const std::string& path, const std::string& section, const std::string& key,
+                        const std::string& value);
+
+// Removes the key's line from its section; throws as writeProfileString.
+void deleteProfileKey(const std::string& path, const std::string& section, const std::string& key);
 
 // The stored value with one enclosing pair of double quotes removed (the
 // profile functions do that); a missing key reads as "".

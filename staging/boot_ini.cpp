@@ -58,6 +58,10 @@ void makePostBackupCopy(const StagingLayout& layout, const std::string& menuTime
   writeRestoreEntry(layout.bootBak(), menuTimeout, RestoreEditOrder::TimeoutFirst);
 }
 
+void removeBootEntry(const std::string& iniPath) {
+  deleteProfileKey(iniPath, kOperatingSystemsSection, kBootEntryKey);
+}
+
 std::string readBootEntry(const std::string& iniPath) {
   return readProfileString(iniPath, kOperatingSystemsSection, kBootEntryKey);
 }

@@ -33,6 +33,11 @@ void makePreOperationCopy(const StagingLayout& layout);
 // the restore entry written into it. "\ghost" must exist.
 void makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout);
 
+// Removes the "C:\Avldr.bin" entry from `iniPath`, for when the loaders it
+// starts are deleted; every other line stays as it was. The caller clears
+// and sets the attributes.
+void removeBootEntry(const std::string& iniPath);
+
 // The "operating systems"/"C:\Avldr.bin" value without its quotes, or "".
 std::string readBootEntry(const std::string& iniPath);
 
