@@ -5,9 +5,7 @@
 // starts a deleted C:\Avldr.bin with timeout 0 leaves a machine that cannot
 // start Windows at all, while a pending operation that stays pending only
 // runs at the next start as the user first asked.
-#include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "app/form1.h"
 #include "platform/file_system.h"
