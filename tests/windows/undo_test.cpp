@@ -148,7 +148,16 @@ TEST_F(UndoTest, FullUndoLeavesOnlyTheSavedBootIni) {
 // A boot.ini that could not be put back still starts the staged loaders
 // with timeout 0: then nothing may be deleted, and the user must know.
 TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
-  for (bool restoreMenuBefore : {false, true}) {
+  const struct {
+    bool restoreMenuBefore;
+    const char* held;
+    const char* named;  // a boot.ini held open cannot even be read
+  } cases[] = {{false, "C:\\ghost\\boot.chk", "备份系统"},
+               {true, "C:\\ghost\\boot.chk", "备份系统"},
+               {false, "C:\\boot.ini", ""},
+               {true, "C:\\boot.ini", ""}};
+  for (const auto& c : cases) {
+    const bool restoreMenuBefore = c.restoreMenuBefore;
     SetUp();
     writeFile(kImage, "image");
     setUpBootIni("C:", xpBootIni());
@@ -159,20 +168,21 @@ TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
     FormUnderTest t;
     t.form.LastImage = kImage;
     {
-      UniqueFileHandle held(CreateFileA("C:\\ghost\\boot.chk", GENERIC_READ, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+      UniqueFileHandle held(CreateFileA(c.held, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(held);
       undo(t);
     }
 
-    EXPECT_EQ(snapshotDrive('C'), before) << "restore menu before: " << restoreMenuBefore;
+    EXPECT_EQ(snapshotDrive('C'), before)
+        << c.held << " held, restore menu before: " << restoreMenuBefore;
     EXPECT_EQ(rhsBits("C:\\boot.ini"), kAttrHidden);
     EXPECT_TRUE(t.view.fileOperations.empty());
     EXPECT_TRUE(t.view.cansleVisible);
     ASSERT_EQ(t.view.messages.size(), 2u);
     EXPECT_EQ(t.view.messages[1].text,
-              "无法用C:\\ghost\\boot.chk替换C:\\boot.ini，“备份系统”操作没有撤消，"
-              "没有删除任何文件，下次启动时仍将执行该操作。");
+              std::string("无法用C:\\ghost\\boot.chk替换C:\\boot.ini，“") + c.named +
+                  "”操作没有撤消，没有删除任何文件，下次启动时仍将执行该操作。");
     EXPECT_EQ(t.view.messages[1].caption, "撤消操作");
     EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONWARNING));
   }
