@@ -308,6 +308,24 @@ TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
   }
 }
 
+// A build with a stand-in boot image stages nothing outside the simulated
+// machine, so it offers nothing either.
+TEST_F(StartupCheckTest, NoOfferFromAStandInBuildOutsideTheSimulatedMachine) {
+  if (payloadStatus(GetModuleHandleA(nullptr)) == "complete") {
+    GTEST_SKIP() << "this build carries the complete boot image";
+  }
+  ScopedVariable notSimulated(kSimulatedMachineVariable, nullptr);
+  writeLastImage(kImage);
+  writeImage(kImage);
+
+  FormUnderTest t;
+  t.form.FormCreate();
+
+  EXPECT_TRUE(t.view.messages.empty());
+  EXPECT_EQ(t.view.edit, kImage);
+  EXPECT_FALSE(t.view.backupChecked) << "the image exists: restore mode all the same";
+}
+
 TEST_F(StartupCheckTest, RecordIsReadUnexpandedUpToItsFirstNulFromEitherStringType) {
   const char text[] = "%HOMEDRIVE%\\a.gho\0tail";
   for (DWORD type : {DWORD{REG_EXPAND_SZ}, DWORD{REG_SZ}}) {
