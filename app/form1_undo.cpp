@@ -14,7 +14,7 @@
 namespace pellucor {
 namespace {
 
-constexpr const char* kUndoCaption = "撤消操作";
+constexpr const char* kUndoBoxCaption = "撤消操作";
 
 // Moves ghost\boot.chk back over boot.ini, its attributes cleared for the
 // move. When the move is refused (the file held open, access denied),
@@ -38,11 +38,11 @@ void TForm1::CansleClick() {
   if (!fileExists(files.bootChk())) {
     view_.messageBox("找不到" + files.bootChk() + "（保存的原启动菜单），无法撤消“" + BootEntry +
                          "”操作，没有更改任何文件。",
-                     kUndoCaption, MB_ICONWARNING);
+                     kUndoBoxCaption, MB_ICONWARNING);
     return;
   }
 
-  if (view_.messageBox("您确定要撤消“ " + BootEntry + "”操作吗？", kUndoCaption,
+  if (view_.messageBox("您确定要撤消“ " + BootEntry + "”操作吗？", kUndoBoxCaption,
                        MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
     return;
   }
@@ -53,7 +53,7 @@ void TForm1::CansleClick() {
   if (!putBootIniBack(files)) {
     view_.messageBox("无法用" + files.bootChk() + "替换" + files.bootIni() + "，“" + BootEntry +
                          "”操作没有撤消，没有删除任何文件，下次启动时仍将执行该操作。",
-                     kUndoCaption, MB_ICONWARNING);
+                     kUndoBoxCaption, MB_ICONWARNING);
     return;
   }
 
