@@ -230,6 +230,30 @@ TEST_F(StartupCheckTest, AcceptingWhileABackupIsPendingMakesTheEntryTheRestoreEn
   EXPECT_EQ(t.view.cansleCaption, "撤消备份(&U)");
 }
 
+// The install stops at the failed write: what was written stays, and
+// boot.ini keeps the attributes it had cleared for the write.
+TEST_F(StartupCheckTest, ARefusedWriteOfBootIniEndsTheInstallWhereItFailed) {
+  writeLastImage(kImage);
+  writeImage(kImage);
+  FormUnderTest t;
+  confirmTimeout(t.view, "3");
+  {
+    UniqueFileHandle held(CreateFileA("C:\\boot.ini", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    try {
+      t.form.FormCreate();
+      FAIL() << "no error raised";
+    } catch (const PlatformError& error) {
+      EXPECT_STREQ(error.what(), "Unable to write to C:\\boot.ini");
+    }
+  }
+  EXPECT_EQ(readFile("C:\\boot.ini"), xpBootIni());
+  EXPECT_EQ(rhsBits("C:\\boot.ini"), kAttrCleared);
+  EXPECT_TRUE(fileExists("C:\\ghost\\Restore.bat"));
+  EXPECT_TRUE(fileExists("C:\\Avldr.bin"));
+}
+
 TEST_F(StartupCheckTest, HomeDriveDPutsEverythingOnDAndTheKeysStillNameC) {
   ScopedVariable homeD("HomeDrive", "D:");
   const std::string image = "F:\\Ghost\\SysBak.gho";
