@@ -155,7 +155,7 @@ TEST_F(StartupAndUndoTest, UndoButtonPutsBootIniBackAndRemovesTheStagedFiles) {
                                   layout.ghostExe(), layout.ghostBat(), layout.restoreBat()}) {
     test::writeFile(file, "staged");
   }
-  makePreOperationCopy(layout);
+  static_cast<void>(makePreOperationCopy(layout));
   writePendingEntry(layout, kBackupName);
   start();
 

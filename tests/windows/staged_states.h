@@ -30,12 +30,14 @@ inline void stageRestoreMenu(const StagingLayout& layout, const std::string& men
 // A pending backup or restore as a run stages it over whatever is there.
 inline void stagePending(const StagingLayout& layout, const std::string& operationName) {
   forceDirectories(layout.ghostDir());
+  // The saved copies are made with fail-if-exists: a refused copy is the
+  // normal case of a second staging, so their results are not examined.
   if (operationName == kBackupName) {
-    makePostBackupCopy(layout, "5");
+    static_cast<void>(makePostBackupCopy(layout, "5"));
     writeFile(layout.restoreBat(), kRestoreScript);
   }
   writePayloads(GetModuleHandleA(nullptr), layout);
-  makePreOperationCopy(layout);
+  static_cast<void>(makePreOperationCopy(layout));
   writePendingEntry(layout, operationName);
   writeFile(layout.ghostBat(), "rem one-time imaging\r\n");
   setAttributes(layout.ghostDir(), kAttrHidden);
