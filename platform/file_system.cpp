@@ -43,6 +43,10 @@ std::optional<std::uint64_t> fileSize(const std::string& path) {
   return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
+bool moveFileReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 void createDirectory(const std::string& path) {
   if (!CreateDirectoryA(path.c_str(), nullptr)) throwSystemError(GetLastError());
 }

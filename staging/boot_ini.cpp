@@ -74,6 +74,10 @@ bool discardLeftoverPostBackupCopy(const StagingLayout& layout) {
   return deleteFile(layout.bootBak());
 }
 
+void removeBootEntry(const std::string& iniPath) {
+  deleteProfileKey(iniPath, kOperatingSystemsSection, kBootEntryKey);
+}
+
 std::string readBootEntry(const std::string& iniPath) {
   return readProfileString(iniPath, kOperatingSystemsSection, kBootEntryKey);
 }

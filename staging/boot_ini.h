@@ -48,6 +48,11 @@ void addRestoreEntryToBootIni(const StagingLayout& layout, const std::string& me
 // returns false only when such a leftover is still there.
 [[nodiscard]] bool discardLeftoverPostBackupCopy(const StagingLayout& layout);
 
+// Removes the "C:\Avldr.bin" entry from `iniPath`, for when the loaders it
+// starts are deleted; every other line stays as it was. The caller clears
+// and sets the attributes.
+void removeBootEntry(const std::string& iniPath);
+
 // The "operating systems"/"C:\Avldr.bin" value without its quotes, or "".
 std::string readBootEntry(const std::string& iniPath);
 
