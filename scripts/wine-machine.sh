@@ -45,6 +45,8 @@ while read -r letter kind dir _fs; do
     fixed) type=hd ;;
     cdrom) type=cdrom ;;
     removable) type=floppy ;;
+    network) type=network ;;
+    ramdisk) type=ramdisk ;;
     *) echo "wine-machine: unknown kind $kind" >&2; exit 2 ;;
   esac
   printf '"%s:"="%s"\r\n' "$l" "$type" >>"$reg_file"

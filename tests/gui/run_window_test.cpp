@@ -62,7 +62,7 @@ bool isTimeoutDialog(HWND hwnd) { return isDialog(hwnd) && windowText(hwnd) == k
 class RunWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char drive : {'C', 'D', 'E', 'F', 'G'}) test::wipeDrive(drive);
+    for (const char drive : {'C', 'D', 'E', 'F', 'G', 'H', 'I'}) test::wipeDrive(drive);
     writeFile("C:\\boot.ini", kXpBootIni);
     SetFileAttributesA("C:\\boot.ini", kAttrLocked);
     // No recorded image and nothing staged: the start-up check asks nothing.
@@ -252,6 +252,8 @@ TEST_F(RunWindowTest, RefusalsAndCancelledTimeoutDialogsStageNothing) {
       {"c:\\img\\sys.gho", "镜像位置不正确", imageNotOnImagingDrive("备份系统").text},
       {"G:\\new\\sys.gho", "G: 是可移动磁盘驱动器", "提示：系统镜像只能备份到硬盘驱动器！"},
       {"E:\\new\\sys.gho", "E: 是光盘驱动器", "提示：系统镜像只能备份到硬盘驱动器！"},
+      {"H:\\new\\sys.gho", "H: 是内存磁盘驱动器", "提示：系统镜像只能备份到硬盘驱动器！"},
+      {"I:\\new\\sys.gho", "I: 是", "提示：系统镜像只能备份到硬盘驱动器！"},
       {"D:\\" + std::string(38, 'a') + ".gho", "路径太长", imagePathTooLong().text},
   };
   for (const auto& r : refusals) {

@@ -55,8 +55,14 @@ TEST_F(RunClick, BackupToADriveThatIsNotFixedIsRefusedAfterItsDirectoryIsMade) {
   const struct {
     const char* path;
     const char* caption;
-  } cases[] = {{"G:\\new\\sys.gho", "G: 是可移动磁盘驱动器"},
-               {"E:\\new\\sys.gho", "E: 是光盘驱动器"}};
+  } cases[] = {
+      {"G:\\new\\sys.gho", "G: 是可移动磁盘驱动器"},
+      {"E:\\new\\sys.gho", "E: 是光盘驱动器"},
+      // The words for a RAM disk go with the network drive's type code; a
+      // real RAM disk gets none.
+      {"H:\\new\\sys.gho", "H: 是内存磁盘驱动器"},
+      {"I:\\new\\sys.gho", "I: 是"},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     SetUp();

@@ -75,7 +75,7 @@ inline std::string restartQuestion(const std::string& opName) {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char drive : {'C', 'D', 'E', 'F', 'G'}) wipeDrive(drive);
+    for (const char drive : {'C', 'D', 'E', 'F', 'G', 'H', 'I'}) wipeDrive(drive);
     writeFile("C:\\boot.ini", kXpBootIni);
     SetFileAttributesA("C:\\boot.ini", kAttrLocked);
     writeLastImage(kRecordedBefore);
