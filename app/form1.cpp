@@ -1,18 +1,9 @@
 #include "app/form1.h"
 
-#include "platform/environment.h"
 #include "staging/boot_ini.h"
 #include "staging/payload_extraction.h"
 
 namespace pellucor {
-
-void TForm1::FormCreate() {
-  // Drop registration is the window's part (it owns the HWND); the rest of
-  // the start-up check reads the system drive first, as everything staged
-  // hangs off it.
-  OpName = view_.isBackupChecked() ? view_.backupCaption() : view_.restoreCaption();
-  SysDrive = systemDriveFromHomeDrive();
-}
 
 void TForm1::BackupClick() {
   if (view_.isBackupChecked()) {

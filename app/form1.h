@@ -72,8 +72,10 @@ class TForm1 {
   std::string ImageDrive;
   std::string SysDrive;
   SHFILEOPSTRUCTA FileOp{};
-  char CopyFrom[129] = {};
-  char CopyTo[129] = {};
+  // The shell copy's name lists: one path and two zero bytes each, as long
+  // as the path needs.
+  std::vector<char> CopyFrom;
+  std::vector<char> CopyTo;
   std::string MenuTimeout;
   bool MenuConfirmed = false;
 

@@ -1,8 +1,90 @@
 // CansleClick: undoes a staged operation that has not run yet.
+//
+// boot.ini is always put back before anything it could start is deleted,
+// and nothing is deleted unless that worked: a boot.ini whose default entry
+// starts a deleted C:\Avldr.bin with timeout 0 leaves a machine that cannot
+// start Windows at all, while a pending operation that stays pending only
+// runs at the next start as the user first asked.
+#include <shlobj.h>
+
 #include "app/form1.h"
+#include "platform/file_system.h"
+#include "staging/boot_ini.h"
 
 namespace pellucor {
+namespace {
 
-void TForm1::CansleClick() {}
+constexpr const char* kUndoBoxCaption = "撤消操作";
+
+// Moves ghost\boot.chk back over boot.ini, its attributes cleared for the
+// move. When the move is refused (the file held open, access denied),
+// boot.ini gets its attributes back and stays as the staging left it.
+bool putBootIniBack(const StagingLayout& layout) {
+  const std::uint32_t before = attributesOf(layout.bootIni());
+  setAttributes(layout.bootIni(), kAttrCleared);
+  if (moveFileReplacing(layout.bootChk(), layout.bootIni())) return true;
+  if (before != INVALID_FILE_ATTRIBUTES) setAttributes(layout.bootIni(), before);
+  return false;
+}
+
+}  // namespace
+
+void TForm1::CansleClick() {
+  const StagingLayout files = layout();
+  BootEntry = readBootEntry(files.bootIni());
+
+  // Without the saved copy there is nothing to put back, and deleting the
+  // loaders would leave boot.ini starting files that are gone.
+  if (!fileExists(files.bootChk())) {
+    view_.messageBox("找不到" + files.bootChk() + "（保存的原启动菜单），无法撤消“" + BootEntry +
+                         "”操作，没有更改任何文件。",
+                     kUndoBoxCaption, MB_ICONWARNING);
+    return;
+  }
+
+  if (view_.messageBox("您确定要撤消“ " + BootEntry + "”操作吗？", kUndoBoxCaption,
+                       MB_ICONQUESTION | MB_OKCANCEL) != IDOK) {
+    return;
+  }
+
+  const bool restoreMenuBefore = readBootEntry(files.bootChk()) == kRestoreName;
+  const bool keepRestoreMenu = restoreMenuBefore && fileExists(LastImage);
+
+  if (!putBootIniBack(files)) {
+    view_.messageBox("无法用" + files.bootChk() + "替换" + files.bootIni() + "，“" + BootEntry +
+                         "”操作没有撤消，没有删除任何文件，下次启动时仍将执行该操作。",
+                     kUndoBoxCaption, MB_ICONWARNING);
+    return;
+  }
+
+  if (keepRestoreMenu) {
+    // The restore menu boot.ini lists again keeps its loaders and script.
+    deleteFile(files.ghostBat());
+    deleteFile(files.bootBak());
+    setAttributes(files.bootIni(), kAttrLocked);
+    view_.setCansleVisible(false);
+    return;
+  }
+
+  // The loaders go, so no entry may be left that starts them.
+  removeBootEntry(files.bootIni());
+  setAttributes(files.bootIni(), kAttrLocked);
+
+  deleteFile(files.avldr());
+  deleteFile(files.avlgo());
+  deleteFile(files.ghostImg());
+
+  // The directory's name as a list of one, ended by two NULs.
+  const std::string from = files.ghostDirForRemoval() + '\0' + '\0';
+  SHFILEOPSTRUCTA remove{};
+  remove.wFunc = FO_DELETE;
+  remove.pFrom = from.c_str();
+  remove.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI;
+  view_.shellFileOperation(remove, false);
+  SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
+
+  view_.setCansleVisible(false);
+  view_.messageBox("撤消“" + BootEntry + "”操作完成", "撤消完成", MB_OK);
+}
 
 }  // namespace pellucor

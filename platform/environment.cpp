@@ -2,12 +2,31 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace pellucor {
+namespace {
+
+// The variable's value, "" when it is not set.
+std::string variable(const char* name) {
+  const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);  // with its NUL
+  if (size == 0) return "";
+  std::vector<char> buffer(size, '\0');
+  const DWORD length = GetEnvironmentVariableA(name, buffer.data(), size);
+  return length > 0 && length < size ? std::string(buffer.data(), length) : std::string();
+}
+
+}  // namespace
 
 std::string systemDriveFromHomeDrive() {
-  char buffer[256] = {};
-  ExpandEnvironmentStringsA("%HomeDrive%", buffer, 255);
-  return std::string(buffer).substr(0, 2);
+  std::string drive = variable("HomeDrive");
+  if (drive.empty()) drive = variable("SystemDrive");
+  if (drive.empty()) {
+    char windows[MAX_PATH] = {};
+    GetSystemWindowsDirectoryA(windows, MAX_PATH);
+    drive = windows;
+  }
+  return drive.substr(0, 2);
 }
 
 }  // namespace pellucor

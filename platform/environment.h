@@ -4,8 +4,12 @@
 
 namespace pellucor {
 
-// The first two characters of %HomeDrive% as the system expands it
-// (normally "C:"): everything staged lives on the drive of the user's home.
+// The drive everything is staged on: the first two characters of
+// %HomeDrive% (normally "C:"), the drive of the user's home. Where the
+// environment has no HomeDrive (a service account, a stripped environment)
+// the reference would stay unexpanded and "%H" would name no drive at all,
+// so SystemDrive answers instead, and the Windows directory's drive when
+// even that is missing.
 std::string systemDriveFromHomeDrive();
 
 }  // namespace pellucor

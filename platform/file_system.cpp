@@ -29,6 +29,24 @@ bool copyFileFailIfExists(const std::string& from, const std::string& to) {
   return CopyFileA(from.c_str(), to.c_str(), TRUE) != FALSE;
 }
 
+bool deleteFile(const std::string& path) {
+  DeleteFileA(path.c_str());
+  return !pathExists(path);
+}
+
+std::optional<std::uint64_t> fileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return std::nullopt;
+  }
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+bool moveFileReplacing(const std::string& from, const std::string& to) {
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 void createDirectory(const std::string& path) {
   if (!CreateDirectoryA(path.c_str(), nullptr)) throwSystemError(GetLastError());
 }

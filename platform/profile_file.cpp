@@ -13,6 +13,13 @@ void writeProfileString(const std::string& path, const std::string& section,
   }
 }
 
+void deleteProfileKey(const std::string& path, const std::string& section, const std::string& key) {
+  // A null value is the profile functions' way of deleting a key.
+  if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, path.c_str())) {
+    throw PlatformError("Unable to write to " + path);
+  }
+}
+
 std::string readProfileString(const std::string& path, const std::string& section,
                               const std::string& key) {
   char buffer[2048] = {};

@@ -12,6 +12,9 @@ namespace pellucor {
 void writeProfileString(const std::string& path, const std::string& section,
                         const std::string& key, const std::string& value);
 
+// Removes the key's line from its section; throws as writeProfileString.
+void deleteProfileKey(const std::string& path, const std::string& section, const std::string& key);
+
 // The stored value with one enclosing pair of double quotes removed (the
 // profile functions do that); a missing key reads as "".
 std::string readProfileString(const std::string& path, const std::string& section,

@@ -2,7 +2,7 @@
 # Prepares the machine the Wine tests run on, once per test run:
 #   test-machine.sh BUILD_DIR
 # C: is partition 1 (the system drive), D: and F: fixed partitions, E: a
-# CD-ROM drive, G: a removable drive. Z: stays Wine's view of the Unix root,
+# CD-ROM drive, G: a removable drive, H: a network drive, I: a RAM disk. Z: stays Wine's view of the Unix root,
 # a fixed drive that tests only name and never write.
 set -euo pipefail
 build=$(realpath "$1")
@@ -16,6 +16,8 @@ D fixed disk1/part2 NTFS
 E cdrom cdrom1
 F fixed disk1/part3 FAT32
 G removable removable1
+H network network1
+I ramdisk ramdisk1
 CONF
 # Reuse the prefix of an earlier run when it exists: making one takes long.
 bash "$(dirname "$0")/wine-machine.sh" "$machine" "$prefix"

@@ -48,6 +48,8 @@ while read -r letter kind dir _fs; do
     fixed) type=hd ;;
     cdrom) type=cdrom ;;
     removable) type=floppy ;;
+    network) type=network ;;
+    ramdisk) type=ramdisk ;;
     *) echo "wine-machine: unknown kind $kind" >&2; exit 2 ;;
   esac
   printf '"%s:"="%s"\r\n' "$l" "$type" >>"$reg_file"
@@ -58,6 +60,12 @@ for dir in windows users; do
   if [ -d "$prefix/drive_c/$dir" ] && [ ! -e "$prefix/dosdevices/c:/$dir" ]; then
     ln -s "$prefix/drive_c/$dir" "$prefix/dosdevices/c:/$dir"
   fi
+done
+# The shell's namespace starts at the user's Desktop folder; without it the
+# file dialogs open with no folder view and accept no name.
+for user_dir in "$prefix"/drive_c/users/*/; do
+  user=$(basename "$user_dir")
+  [ -d "$user_dir/Desktop" ] && mkdir -p "$prefix/dosdevices/c:/users/$user/Desktop"
 done
 # Wine draws the title-bar buttons with Marlett; without it they show as
 # the letters "0 1 r".

@@ -47,15 +47,35 @@ void addRestoreEntryToBootIni(const StagingLayout& layout, const std::string& me
   setAttributes(layout.bootIni(), kAttrLocked);
 }
 
-void makePreOperationCopy(const StagingLayout& layout) {
+bool makePreOperationCopy(const StagingLayout& layout) {
   setAttributes(layout.bootIni(), kAttrCleared);
   copyFileFailIfExists(layout.bootIni(), layout.bootChk());
+  return fileExists(layout.bootChk());
 }
 
-void makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout) {
+bool makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout) {
   copyFileFailIfExists(layout.bootIni(), layout.bootBak());
+  if (!fileExists(layout.bootBak())) return false;
   setAttributes(layout.bootBak(), kAttrCleared);
   writeRestoreEntry(layout.bootBak(), menuTimeout, RestoreEditOrder::TimeoutFirst);
+  return true;
+}
+
+bool makePreRestoreCopy(const StagingLayout& layout) {
+  copyFileFailIfExists(layout.bootIni(), layout.bootBak());
+  if (!fileExists(layout.bootBak())) return false;
+  setAttributes(layout.bootBak(), kAttrCleared);
+  return true;
+}
+
+bool discardLeftoverPostBackupCopy(const StagingLayout& layout) {
+  if (!pathExists(layout.bootBak()) || fileExists(layout.bootChk())) return true;
+  setAttributes(layout.bootBak(), kAttrCleared);
+  return deleteFile(layout.bootBak());
+}
+
+void removeBootEntry(const std::string& iniPath) {
+  deleteProfileKey(iniPath, kOperatingSystemsSection, kBootEntryKey);
 }
 
 std::string readBootEntry(const std::string& iniPath) {

@@ -25,6 +25,15 @@ bool scanForImageDrive(const std::string& imagePath, const DriveScanState& state
   return matched;
 }
 
+std::optional<std::int32_t> imagePartitionOf(const std::string& imagePath) {
+  std::string driveRoot;
+  std::int32_t driveType = 0;
+  std::int32_t partitionNo = 0;
+  std::optional<std::int32_t> found;
+  scanForImageDrive(imagePath, {driveRoot, driveType, partitionNo}, [&] { found = partitionNo; });
+  return found;
+}
+
 BatchFile::BatchFile(const std::string& path) {
   // Clearing and the empty file are not examined: a failure there shows up
   // when the file is opened for writing.

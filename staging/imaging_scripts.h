@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/unique_handle.h"
@@ -31,6 +32,11 @@ struct DriveScanState {
 // a letter matched.
 bool scanForImageDrive(const std::string& imagePath, const DriveScanState& state,
                        const std::function<void()>& onMatch);
+
+// The number the scripts would give the image's partition, or nothing when
+// no fixed drive from D: to Z: holds it: the scripts would then hold no
+// imaging command at all.
+std::optional<std::int32_t> imagePartitionOf(const std::string& imagePath);
 
 // A batch file being written. Opening clears an existing file's attributes,
 // creates it empty (create-always, no sharing, normal attributes), opens it

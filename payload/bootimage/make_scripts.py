@@ -78,11 +78,14 @@ RUNGHOST_BAT = [
     "copy %drv%:\\ghost\\*.* z:\\ >nul",
     "set bak=%drv%:\\ghost\\boot.bak",
     "if exist %drv%:\\ghost\\restore.bat goto res >nul",
-    # A restore stages no boot.bak, so boot.ini still starts the loaders at
-    # once; put the saved boot.ini back while the drive is still reachable
-    # (an NTFS drive loses its letter at "xmsman -c"), or a restore that
-    # fails would leave a machine that stops in the NT loader or loops.
-    "if not exist %bak% Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+    # Put the saved boot.ini back while the drive is still reachable (an NTFS
+    # drive loses its letter at "xmsman -c"): boot.ini still starts the
+    # loaders at once, and a restore that fails would otherwise leave a
+    # machine that stops in the NT loader or loops. boot.chk goes back, and
+    # boot.bak over it where a restore saved one; neither is left behind to
+    # make Windows think an operation is still pending.
+    "Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+    "if exist %bak% Move %bak% %drv%:\\boot.ini >nul",
     "xmsman -c >nul",
     "call clean.bat >nul",
     "attrib %drv%:\\*.* +r +s +h>nul",

@@ -55,7 +55,9 @@ TEST_P(ChoiceRule, PathAndItsEffectsOnTheSystemDrive) {
   const ChoiceCase& row = GetParam();
   MachineFixture machine("FF");
   HandStaging staging(machine);
-  staging.stageRestore();  // payloads, ghost.exe, ghost.bat (an image that does not exist), boot.chk
+  // payloads, ghost.exe, ghost.bat (an image that does not exist), boot.chk;
+  // the row decides whether boot.bak is there.
+  staging.stageRestore(HandStaging::RestoreSaves::BootChkOnly);
   const std::string bakText = writeProfileString(freshBootIni(), "boot loader", "timeout", "7");
   if (row.restoreBat) machine.write(1, "\\ghost\\Restore.bat", staging.restoreBat());
   if (row.bootBak) machine.write(1, "\\ghost\\boot.bak", bakText);
@@ -223,10 +225,11 @@ TEST_F(WindowsStates, NothingStagedStartsWindowsWithoutTheChain) {
   EXPECT_EQ(machine.snapshot(1), before);
 }
 
-// Not settled by the design: a restore staged while the restore menu exists
-// leaves Restore.bat but no boot.bak, so the start goes to the menu. The
-// countdown restores the image Restore.bat names, not the one chosen for the
-// restore; Esc restarts into the same menu, for ever.
+// A restore staged by the program's first form while the restore menu
+// exists left Restore.bat but no boot.bak, so the start goes to the menu.
+// The countdown restores the image Restore.bat names, not the one chosen for
+// the restore; Esc restarts into the same menu, for ever. The program now
+// saves boot.bak for a restore too (pending_operations_test.cpp).
 TEST_F(WindowsStates, RestoreStagedOverTheMenuGoesToTheMenuNotToTheChosenImage) {
   MachineFixture machine("FF");
   HandStaging(machine).addRestoreMenu();
@@ -234,7 +237,7 @@ TEST_F(WindowsStates, RestoreStagedOverTheMenuGoesToTheMenuNotToTheChosenImage) 
   const DiskSnapshot menuImage = machine.snapshot(1);
   machine.write(1, "\\OTHER.TXT", "only in the other image\r\n");
   imagePartition1(machine, 2, "\\Ghost\\Other.gho");
-  HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore();
+  HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore(HandStaging::RestoreSaves::BootChkOnly);
 
   const RunResult result = machine.boot(false);
   SCOPED_TRACE(traceText(machine.trace));
@@ -249,7 +252,7 @@ TEST_F(WindowsStates, RestoreStagedOverTheMenuAndEscLoops) {
   HandStaging(machine).addRestoreMenu();
   imagePartition1(machine);
   imagePartition1(machine, 2, "\\Ghost\\Other.gho");
-  HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore();
+  HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore(HandStaging::RestoreSaves::BootChkOnly);
   for (int i = 0; i < 3; ++i) machine.user.addMenuAnswer("esc");
 
   const RunResult result = machine.boot(true, 3);

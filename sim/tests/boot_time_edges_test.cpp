@@ -192,16 +192,18 @@ TEST_F(BootTimeEdges, ImageDriveAfterACdromNamesAPartitionTheDiskLacks) {
   EXPECT_FALSE(machine.exists(3, "\\backup\\xp.gho"));
 }
 
-// A restore whose imaging fails on the one-time path. A restore stages no
-// boot.bak, so boot.ini would keep starting C:\Avldr.bin at once: on FAT32
-// after the clean-up removed the loaders (the machine stops in the NT
-// loader), on NTFS with the staged files unreachable (the failing restore
-// runs at every start). The scripts put the saved boot.ini back first, so
-// the next start is Windows as it was before the staging.
+// A restore whose imaging fails on the one-time path. boot.ini would keep
+// starting C:\Avldr.bin at once: on FAT32 after the clean-up removed the
+// loaders (the machine stops in the NT loader), on NTFS with the staged
+// files unreachable (the failing restore runs at every start). The scripts
+// put the saved boot.ini back first, while the drive still has its letter:
+// boot.bak, which a restore now saves, or boot.chk from a staging of the
+// program's first form. The next start is Windows as before the staging.
 struct FailedRestoreCase {
   const char* name;
   const char* layout;
   bool loadersKept;  // an NTFS drive has no letter left for the clean-up
+  HandStaging::RestoreSaves saves;
   bool driverUnloadRefused = false;
 };
 void PrintTo(const FailedRestoreCase& row, std::ostream* out) { *out << row.name; }
@@ -211,7 +213,7 @@ class FailedRestore : public BootTimeEdges, public ::testing::WithParamInterface
 TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
   MachineFixture machine(GetParam().layout, GetParam().driverUnloadRefused);
   const std::string bootIniBefore = machine.read(1, "\\boot.ini");
-  HandStaging(machine).stageRestore();  // the image D:\Ghost\SysBak.gho does not exist
+  HandStaging(machine).stageRestore(GetParam().saves);  // the image D:\Ghost\SysBak.gho does not exist
 
   const RunResult result = machine.boot(true, 3);
   SCOPED_TRACE(traceText(machine.trace));
@@ -223,11 +225,16 @@ TEST_P(FailedRestore, OnTheOneTimePathStartsWindowsAsBefore) {
   EXPECT_EQ(machine.exists(1, "\\Avldr.bin"), GetParam().loadersKept);
 }
 
+constexpr auto kBothSaved = HandStaging::RestoreSaves::BootChkAndBootBak;
+constexpr auto kChkOnly = HandStaging::RestoreSaves::BootChkOnly;
 INSTANTIATE_TEST_SUITE_P(
     ByFileSystem, FailedRestore,
-    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false}, FailedRestoreCase{"Ntfs", "NF", true},
+    ::testing::Values(FailedRestoreCase{"Fat32", "FF", false, kBothSaved},
+                      FailedRestoreCase{"Ntfs", "NF", true, kBothSaved},
+                      FailedRestoreCase{"Fat32BootChkOnly", "FF", false, kChkOnly},
+                      FailedRestoreCase{"NtfsBootChkOnly", "NF", true, kChkOnly},
                       // The driver stays, so the clean-up reaches the NTFS drive.
-                      FailedRestoreCase{"NtfsDriverStays", "NF", false, true}),
+                      FailedRestoreCase{"NtfsDriverStays", "NF", false, kBothSaved, true}),
     [](const ::testing::TestParamInfo<FailedRestoreCase>& info) { return info.param.name; });
 
 // The lock line of a backup finds the image through a DOS letter; the NTFS

@@ -186,10 +186,14 @@ void HandStaging::stageBackup() {
   machine_.setAttributes(1, "\\ghost", kHidden);
 }
 
-void HandStaging::stageRestore() {
+void HandStaging::stageRestore(RestoreSaves saves) {
   if (!machine_.exists(1, "\\ghost")) machine_.makeDirectory(1, "\\ghost");
   writePayloads();
   copyIfMissing("\\boot.ini", "\\ghost\\boot.chk", true);
+  if (saves == RestoreSaves::BootChkAndBootBak) {
+    copyIfMissing("\\boot.ini", "\\ghost\\boot.bak", false);
+    machine_.setAttributes(1, "\\ghost\\boot.bak", 0);
+  }
   writeToIni(restoreEntryName());
   writeScript("\\ghost\\ghost.bat", ghostBatRestore());
   machine_.setAttributes(1, "\\ghost", kHidden);

@@ -25,7 +25,11 @@ class HandStaging {
       : machine_(machine), imagePath_(std::move(imagePath)), menuTimeout_(std::move(menuTimeout)) {}
 
   void stageBackup();
-  void stageRestore();
+  // A restore saves boot.ini twice, as boot.chk and boot.bak, so every
+  // boot-time path puts it back; the program's first form saved boot.chk
+  // alone, which older stagings still leave.
+  enum class RestoreSaves { BootChkAndBootBak, BootChkOnly };
+  void stageRestore(RestoreSaves saves = RestoreSaves::BootChkAndBootBak);
   void addRestoreMenu();
 
   // The script texts as the Windows side writes them (CR LF, an empty line

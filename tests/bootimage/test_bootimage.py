@@ -180,9 +180,11 @@ QUOTED_LINES = {
         "copy %drv%:\\ghost\\*.* z:\\ >nul",
         "set bak=%drv%:\\ghost\\boot.bak",
         "if exist %drv%:\\ghost\\restore.bat goto res >nul",
-        # one-time path; the saved boot.ini goes back first (a restore
-        # stages no boot.bak)
-        "if not exist %bak% Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+        # one-time path; the saved boot.ini goes back first, while the drive
+        # still has its letter: boot.chk, then boot.bak (a restore saves it)
+        # over it
+        "Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+        "if exist %bak% Move %bak% %drv%:\\boot.ini >nul",
         "xmsman -c >nul",
         "call clean.bat >nul",
         "attrib %drv%:\\*.* +r +s +h>nul",

@@ -90,8 +90,8 @@ TEST_F(StagingLayoutTest, SavedCopiesKeepTheFirstStateAcrossASecondStaging) {
   const StagingLayout layout("C:");
   CreateDirectoryA("C:\\ghost", nullptr);
 
-  makePostBackupCopy(layout, "5");
-  makePreOperationCopy(layout);
+  ASSERT_TRUE(makePostBackupCopy(layout, "5"));
+  ASSERT_TRUE(makePreOperationCopy(layout));
   writePendingEntry(layout, kBackupName);
   const std::string firstChk = readFile("C:\\ghost\\boot.chk");
   EXPECT_EQ(firstChk, kXpBootIni);
@@ -102,8 +102,8 @@ TEST_F(StagingLayoutTest, SavedCopiesKeepTheFirstStateAcrossASecondStaging) {
 
   // A second staging, now over the edited boot.ini: boot.chk stays, boot.bak
   // keeps its content and gets the entry and the new timeout again.
-  makePostBackupCopy(layout, "9");
-  makePreOperationCopy(layout);
+  ASSERT_TRUE(makePostBackupCopy(layout, "9"));
+  ASSERT_TRUE(makePreOperationCopy(layout));
   writePendingEntry(layout, kRestoreName);
   EXPECT_EQ(readFile("C:\\ghost\\boot.chk"), firstChk);
   EXPECT_EQ(readFile("C:\\ghost\\boot.bak"),

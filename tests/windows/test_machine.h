@@ -1,6 +1,7 @@
 // The test machine under Wine: drive letters mapped to fresh directories by
 // scripts/wine-machine.sh, with C: partition 1, D: and F: fixed, E: a CD-ROM,
-// G: removable, Z: fixed. Tests reach its files through the Win32 API only.
+// G: removable, H: a network drive, I: a RAM disk, Z: fixed. Tests reach its
+// files through the Win32 API only.
 #pragma once
 
 #include <cstdint>

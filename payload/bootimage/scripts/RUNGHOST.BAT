@@ -17,7 +17,8 @@ attrib %drv%:\*.* -r -s -h >nul
 copy %drv%:\ghost\*.* z:\ >nul
 set bak=%drv%:\ghost\boot.bak
 if exist %drv%:\ghost\restore.bat goto res >nul
-if not exist %bak% Move %drv%:\ghost\boot.chk %drv%:\boot.ini >nul
+Move %drv%:\ghost\boot.chk %drv%:\boot.ini >nul
+if exist %bak% Move %bak% %drv%:\boot.ini >nul
 xmsman -c >nul
 call clean.bat >nul
 attrib %drv%:\*.* +r +s +h>nul

@@ -88,15 +88,18 @@ class BootScriptsTest : public testing::BatchFixture {
 TEST_F(BootScriptsTest, OneTimePathCleansUpThenRunsGhostBatFromZ) {
   machine.writeFile('C', "ghost/boot.bak", "bak");
   start();
+  // boot.chk, then boot.bak, go back over boot.ini before the driver is
+  // unloaded; CLEAN.BAT's own move then finds nothing left to move.
   EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW",
-                                                   "ATTRIB", "XMSMAN", "MOVE", "ATTRIB", "DELTREE",
-                                                   "ATTRIB", "GHOST", "RESTART"}));
+                                                   "ATTRIB", "MOVE", "MOVE", "XMSMAN", "MOVE",
+                                                   "ATTRIB", "DELTREE", "ATTRIB", "GHOST",
+                                                   "RESTART"}));
   EXPECT_EQ(variable("DRV"), "c");
   EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
   for (const char* gone : {"Avldr.bin", "Avlgo.sys", "ghost.img", "ghost"})
     EXPECT_FALSE(machine.hostExists('C', gone));
   EXPECT_TRUE(machine.hostExists('Z', "ghost.bat"));
-  EXPECT_EQ(calls[11].batchFile, "Z:\\ghost.bat");
+  EXPECT_EQ(calls[13].batchFile, "Z:\\ghost.bat");
 }
 
 TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {

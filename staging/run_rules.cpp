@@ -1,0 +1,57 @@
+#include "staging/run_rules.h"
+
+#include <algorithm>
+
+#include "staging/imaging_script_text.h"
+
+namespace pellucor {
+
+std::string imageDirOf(const std::string& imagePath) {
+  const auto last = imagePath.find_last_of("\\:");
+  return last == std::string::npos ? std::string() : imagePath.substr(0, last + 1);
+}
+
+bool isRootedOnDrive(const std::string& imageDir) {
+  return imageDir.size() >= 3 && imageDir[1] == ':' && imageDir[2] == '\\';
+}
+
+std::string driveKindOf(std::int32_t driveType) {
+  switch (driveType) {
+    case 5:
+      return "光盘驱动器";
+    case 2:
+      return "可移动磁盘驱动器";
+    case 4:
+      return "内存磁盘驱动器";
+    default:
+      return "";
+  }
+}
+
+std::string driveCaption(const std::string& imageDrive, const std::string& driveKind) {
+  return imageDrive + " 是" + driveKind;
+}
+
+std::size_t longestImagingLine(std::int32_t partitionNo, const std::string& imagePath,
+                               bool backup) {
+  std::vector<std::string> lines = restoreLines(partitionNo, imagePath);
+  if (backup) {
+    // The form of the one-time script is chosen only when it is written.
+    for (const bool exists : {true, false}) {
+      const auto more = backupLines(partitionNo, imagePath, exists);
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+  }
+  std::size_t longest = headerLine().size();
+  for (const auto& line : lines) longest = std::max(longest, line.size());
+  return longest;
+}
+
+std::vector<char> shellPathList(const std::string& path) {
+  std::vector<char> list(path.begin(), path.end());
+  list.push_back('\0');
+  list.push_back('\0');
+  return list;
+}
+
+}  // namespace pellucor

@@ -1,0 +1,42 @@
+// What a run decides from text alone: the image's directory and whether it
+// is rooted on a drive, the words for the image drive's kind, whether the
+// batch lines for a path fit DOS's command line, and the shell's path
+// lists. No Win32 here, so the rules are tested natively.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pellucor {
+
+// COMMAND.COM of MS-DOS 7 reads at most this many bytes of a batch line and
+// drops the rest, so a longer imaging line would name another file.
+inline constexpr std::size_t kBatchLineLimit = 127;
+
+// The path up to and including its last "\" or ":"; empty when it has
+// neither.
+std::string imageDirOf(const std::string& imagePath);
+// Whether the directory's second and third characters are ":\": relative,
+// drive-relative ("D:x") and network paths are not.
+bool isRootedOnDrive(const std::string& imageDir);
+
+// Words for a drive type as GetDriveTypeA returns it: 5 optical, 2
+// removable and 4 named a RAM disk; every other type gets none.
+std::string driveKindOf(std::int32_t driveType);
+// "E: 是可移动磁盘驱动器": the drive and its kind, the caption of the
+// questions about it.
+std::string driveCaption(const std::string& imageDrive, const std::string& driveKind);
+
+// The longest command line that the scripts of a run would hold for the
+// image on partition `partitionNo`: for a backup the one-time script in
+// both of its forms and the restore menu's script, for a restore the
+// one-time script.
+std::size_t longestImagingLine(std::int32_t partitionNo, const std::string& imagePath, bool backup);
+
+// A one-name list for the shell's file operations: the path and two zero
+// bytes, as long as the path needs.
+std::vector<char> shellPathList(const std::string& path);
+
+}  // namespace pellucor

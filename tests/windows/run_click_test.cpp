@@ -1,0 +1,333 @@
+// RunClick through every place a run can end: what it shows, in order, and
+// what it leaves on the drives, in boot.ini, the registry and the window.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "tests/windows/run_fixture.h"
+
+namespace pellucor::test {
+namespace {
+
+using RunClick = RunTest;
+
+TEST_F(RunClick, EmptyPathEndsAtTheFirstCheckWithItsMessage) {
+  backupTo("");
+  t.form.RunClick();
+  expectOnlyMessage("Ghost 镜像地址不能为空!", "错误", MB_ICONWARNING);
+  EXPECT_EQ(t.view.edit, "");
+  expectNothingStaged();
+}
+
+TEST_F(RunClick, PathsRefusedBeforeTheDriveIsLookedAtGainOnlyTheSuffix) {
+  const struct {
+    const char* typed;
+    const char* after;
+    const char* message;
+  } cases[] = {
+      {"D:sys", "D:sys.gho", "输入的路径不正确，请检查是否填写错误！"},
+      {"sys.gho", "sys.gho", "输入的路径不正确，请检查是否填写错误！"},
+      {"\\\\server\\share\\sys.gho", "\\\\server\\share\\sys.gho",
+       "输入的路径不正确，请检查是否填写错误！"},
+      {"D:\\备份\\sys", "D:\\备份\\sys.gho",
+       "Ghost 是DOS下运行的可执行程序，不支持中文目录和中文文件名！"},
+      {"D:\\my ghost\\sys.Gho", "D:\\my ghost\\sys.Gho",
+       "Ghost 是DOS下运行的可执行程序，目录和文件名中不能含有空格或 % , ; = 等符号！"},
+  };
+  for (const bool restore : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.typed) + (restore ? " restore" : " backup"));
+      SetUp();
+      t.view.messages.clear();
+      t.view.backupChecked = !restore;
+      t.view.edit = c.typed;
+      t.form.RunClick();
+      ASSERT_EQ(t.view.messages.size(), 1u);
+      EXPECT_EQ(t.view.messages[0].text, c.message);
+      EXPECT_EQ(t.view.edit, c.after);
+      expectNothingStaged();
+      EXPECT_FALSE(pathExists("D:\\备份"));
+      EXPECT_FALSE(pathExists("D:\\my ghost"));
+    }
+  }
+}
+
+TEST_F(RunClick, BackupToADriveThatIsNotFixedIsRefusedAfterItsDirectoryIsMade) {
+  const struct {
+    const char* path;
+    const char* caption;
+  } cases[] = {
+      {"G:\\new\\sys.gho", "G: 是可移动磁盘驱动器"},
+      {"E:\\new\\sys.gho", "E: 是光盘驱动器"},
+      // The words for a RAM disk go with the network drive's type code; a
+      // real RAM disk gets none.
+      {"H:\\new\\sys.gho", "H: 是内存磁盘驱动器"},
+      {"I:\\new\\sys.gho", "I: 是"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    SetUp();
+    t.view.messages.clear();
+    backupTo(c.path);
+    t.form.RunClick();
+    expectOnlyMessage("提示：系统镜像只能备份到硬盘驱动器！", c.caption, MB_ICONINFORMATION);
+    EXPECT_TRUE(directoryExists(std::string(c.path).substr(0, 6)));
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunClick, BackupOnTheSystemDriveIsRefusedByName) {
+  backupTo("C:\\img\\sys.gho");
+  t.form.RunClick();
+  expectOnlyMessage("系统镜像文件不能备份在C:盘", "提示", MB_TOPMOST | MB_ICONERROR);
+  expectNothingStaged();
+}
+
+TEST_F(RunClick, BackupToANewImageStagesEverythingAndOffersTheRestart) {
+  backupTo("D:\\Ghost\\SysBak");
+  timeoutAnswered("5");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+
+  ASSERT_EQ(t.view.messages.size(), 2u);
+  EXPECT_EQ(t.view.messages[0].text, "您确定要执行备份系统吗？");
+  EXPECT_EQ(t.view.messages[0].caption, "备份系统");
+  EXPECT_EQ(t.view.messages[0].style, kQuestion);
+  EXPECT_EQ(t.view.messages[1].text, restartQuestion("备份系统"));
+  EXPECT_EQ(t.view.messages[1].caption, "备份系统");
+  EXPECT_EQ(t.view.messages[1].style, kRestartQuestion);
+  EXPECT_EQ(t.view.timeoutDialogShown, 1);
+  EXPECT_EQ(t.view.edit, "D:\\Ghost\\SysBak.gho");
+  // The worked examples: 261 and 96 bytes.
+  expectBackupStaged(newImageBackupScript("2", "Ghost\\SysBak.gho"),
+                     loadScript("2\\Ghost\\SysBak.gho"), "D:\\Ghost\\SysBak.gho",
+                     xpBootIniWith("5", kXpDefault, "\"还原系统\""));
+  EXPECT_EQ(readFile("C:\\ghost\\ghost.bat").size(), 261u);
+  // Cancel at the restart question: staged, undo offered, no restart.
+  EXPECT_TRUE(t.view.startedHidden.empty());
+}
+
+TEST_F(RunClick, BackupOverAnExistingImageAnsweredYesWritesTheFiveLineScript) {
+  CreateDirectoryA("F:\\bak", nullptr);
+  writeFile("F:\\bak\\xp.gho", "an earlier image");
+  backupTo("f:\\bak\\xp.gho");
+  timeoutAnswered("");
+  answer({IDOK, IDYES, IDCANCEL});
+  t.form.RunClick();
+
+  ASSERT_EQ(t.view.messages.size(), 3u);
+  EXPECT_EQ(t.view.messages[1].text, "发现重复文件，是否覆盖此文件？");
+  EXPECT_EQ(t.view.messages[1].caption, "文件重复");
+  EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONINFORMATION | MB_YESNO));
+  // F: is partition 4 (E: counts though it is a CD-ROM); an empty timeout
+  // keeps the user's own.
+  expectBackupStaged(existingImageBackupScript("4", "bak\\xp.gho"), loadScript("4\\bak\\xp.gho"),
+                     "f:\\bak\\xp.gho", xpBootIniWith("30", kXpDefault, "\"还原系统\""));
+}
+
+TEST_F(RunClick, BackupOverAnExistingImageAnsweredNoStagesTheBrowsedPath) {
+  CreateDirectoryA("D:\\Ghost", nullptr);
+  writeFile("D:\\Ghost\\SysBak.gho", "an earlier image");
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDNO, IDCANCEL});
+  t.view.openDialogAnswers.push_back(std::string("F:\\other"));
+  t.form.RunClick();
+
+  EXPECT_EQ(t.view.edit, "F:\\other.gho");
+  ASSERT_EQ(t.view.messages.size(), 3u);
+  EXPECT_EQ(t.view.messages[2].text, restartQuestion("备份系统"));
+  expectBackupStaged(newImageBackupScript("4", "other.gho"), loadScript("4\\other.gho"),
+                     "F:\\other.gho", xpBootIniWith("5", kXpDefault, "\"还原系统\""));
+  EXPECT_EQ(readFile("D:\\Ghost\\SysBak.gho"), "an earlier image");
+}
+
+TEST_F(RunClick, BackupOverAnExistingImageAnsweredNoThenBrowseCancelledStagesNothing) {
+  CreateDirectoryA("D:\\Ghost", nullptr);
+  writeFile("D:\\Ghost\\SysBak.gho", "an earlier image");
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDNO});
+  t.form.RunClick();
+
+  EXPECT_EQ(t.view.edit, "");
+  ASSERT_EQ(t.view.messages.size(), 3u);
+  EXPECT_EQ(t.view.messages[2].text, "Ghost 镜像地址不能为空!");
+  EXPECT_EQ(t.view.timeoutDialogShown, 0);
+  expectNothingStaged();
+}
+
+TEST_F(RunClick, CancelledQuestionsAndTimeoutDialogEndSilentlyWithOnlyTheDirectoryMade) {
+  const struct {
+    const char* name;
+    bool restore;
+    int answer;
+    bool timeoutConfirmed;
+    std::size_t messages;
+  } cases[] = {
+      {"backup confirmation cancelled", false, IDCANCEL, true, 1},
+      {"timeout dialog cancelled", false, IDOK, false, 1},
+      {"restore confirmation cancelled", true, IDCANCEL, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    t.view.messages.clear();
+    t.view.backupChecked = true;
+    if (c.restore) {
+      CreateDirectoryA("D:\\Ghost", nullptr);
+      writeFile("D:\\Ghost\\SysBak.gho", "image");
+      restoreFrom("D:\\Ghost\\SysBak.gho");
+    } else {
+      backupTo("D:\\New\\SysBak.gho");
+    }
+    answer({c.answer});
+    const bool confirmed = c.timeoutConfirmed;
+    t.view.timeoutDialog = [confirmed](std::string&, bool& menuConfirmed) {
+      menuConfirmed = confirmed;
+    };
+    t.form.RunClick();
+    EXPECT_EQ(t.view.messages.size(), c.messages);
+    if (!c.restore) {
+      EXPECT_TRUE(directoryExists("D:\\New"));
+    }
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunClick, TimeoutDialogClosedByItsTitleBarGoesByWhatItsLastUseLeft) {
+  backupTo("D:\\Ghost\\SysBak.gho");
+  answer({IDOK});
+  t.view.timeoutDialog = [](std::string&, bool&) {};  // closed by the title bar
+  t.form.RunClick();
+  expectNothingStaged();
+
+  // An earlier use of the dialog ended with OK and "7".
+  t.form.MenuTimeout = "7";
+  t.form.MenuConfirmed = true;
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), xpBootIniWith("7", kXpDefault, "\"还原系统\""));
+}
+
+TEST_F(RunClick, RestoreFromAFixedDriveAsksOneQuestionAndLeavesTheRecordAndMenuScriptAlone) {
+  CreateDirectoryA("D:\\Ghost", nullptr);
+  writeFile("D:\\Ghost\\SysBak.gho", "image");
+  CreateDirectoryA("C:\\ghost", nullptr);
+  writeFile("C:\\ghost\\Restore.bat", "the restore menu's script");
+  restoreFrom("D:\\Ghost\\SysBak.gho");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+
+  ASSERT_EQ(t.view.messages.size(), 2u);
+  EXPECT_EQ(t.view.messages[0].text, "您确定要执行还原系统吗？");
+  EXPECT_EQ(t.view.messages[0].caption, "还原系统");
+  EXPECT_EQ(t.view.messages[1].text, restartQuestion("还原系统"));
+  EXPECT_EQ(t.view.timeoutDialogShown, 0);
+  expectRestoreStaged(loadScript("2\\Ghost\\SysBak.gho"));
+  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), "the restore menu's script");
+}
+
+TEST_F(RunClick, RestoreOfAMissingFileIsRefused) {
+  restoreFrom("D:\\Ghost\\None.gho");
+  t.form.RunClick();
+  expectOnlyMessage("没有找到文件，请确定文件名是否正确或该文件是否存在？", "还原系统",
+                    MB_ICONWARNING);
+  expectNothingStaged();
+}
+
+class RestoreFromCd : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    CreateDirectoryA("E:\\Ghost", nullptr);
+    writeFile(kSource, std::string(100000, 'i'));
+    restoreFrom(kSource);
+  }
+  static constexpr char kSource[] = "E:\\Ghost\\SysBak.gho";
+  const std::string copyQuestion = "提示： E:为光盘驱动器，是否将镜像文件拷贝到磁盘？";
+};
+
+TEST_F(RestoreFromCd, AsksOnlyTheCopyQuestionThenCopiesAndStagesTheCopy) {
+  answer({IDOK, IDCANCEL});
+  t.view.saveDialogAnswers.push_back(std::string("F:\\Copy\\SysBak"));
+  t.form.RunClick();
+
+  ASSERT_EQ(t.view.messages.size(), 2u);
+  EXPECT_EQ(t.view.messages[0].text, copyQuestion);
+  EXPECT_EQ(t.view.messages[0].caption, "E: 是光盘驱动器");
+  EXPECT_EQ(t.view.messages[0].style, static_cast<unsigned>(MB_ICONINFORMATION | MB_OKCANCEL));
+  EXPECT_EQ(t.view.messages[1].text, restartQuestion("还原系统"));
+  ASSERT_EQ(t.view.saveDialogRequests.size(), 1u);
+  EXPECT_EQ(t.view.saveDialogRequests[0].first, "Ghost 镜像文件(*.gho)|*.gho");
+  EXPECT_EQ(t.view.saveDialogRequests[0].second, "D:\\");
+  ASSERT_EQ(t.view.fileOperations.size(), 1u);
+  const auto& op = t.view.fileOperations[0];
+  EXPECT_EQ(op.func, static_cast<UINT>(FO_COPY));
+  EXPECT_EQ(op.from, kSource);
+  EXPECT_EQ(op.to, "F:\\Copy\\SysBak.gho");
+  EXPECT_TRUE(op.ownedByWindow);
+  EXPECT_EQ(t.form.CopySource, kSource);
+  EXPECT_EQ(t.view.edit, "F:\\Copy\\SysBak.gho");
+  EXPECT_EQ(readFile("F:\\Copy\\SysBak.gho"), readFile(kSource));
+  expectRestoreStaged(loadScript("4\\Copy\\SysBak.gho"));
+}
+
+TEST_F(RestoreFromCd, DecliningTheCopyCancellingTheDialogOrAbortingTheCopyStagesNothing) {
+  const struct {
+    const char* name;
+    int answer;
+    bool dialogAnswered;
+    bool aborted;
+  } cases[] = {
+      {"copy question declined", IDCANCEL, false, false},
+      {"save dialog cancelled", IDOK, false, false},
+      {"copy aborted", IDOK, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    t.view.messages.clear();
+    t.view.fileOperations.clear();
+    answer({c.answer});
+    if (c.dialogAnswered) t.view.saveDialogAnswers.push_back(std::string("F:\\SysBak.gho"));
+    t.view.fileOperation = [](SHFILEOPSTRUCTA& op) {
+      op.fAnyOperationsAborted = TRUE;
+      return static_cast<int>(ERROR_CANCELLED);
+    };
+    t.form.RunClick();
+    ASSERT_EQ(t.view.messages.size(), 1u) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(t.view.messages[0].text, copyQuestion);
+    EXPECT_EQ(t.view.fileOperations.size(), c.aborted ? 1u : 0u);
+    EXPECT_EQ(t.view.edit, c.aborted ? "F:\\SysBak.gho" : kSource);
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunClick, RestartAtTheEndStartsTheSystemsShutdownHidden) {
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDOK});
+  t.form.RunClick();
+  char system[MAX_PATH] = {};
+  GetSystemDirectoryA(system, MAX_PATH);
+  ASSERT_EQ(t.view.startedHidden.size(), 1u);
+  EXPECT_EQ(t.view.startedHidden[0].first, std::string(system) + "\\shutdown.exe");
+  EXPECT_EQ(t.view.startedHidden[0].second, "ShutDown.exe -r -t 0");
+  EXPECT_TRUE(t.view.cansleVisible);
+}
+
+TEST_F(RunClick, SecondBackupBeforeTheFirstRanKeepsBothSavedCopiesAndRewritesTheMenuKeys) {
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  timeoutAnswered("9");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  EXPECT_EQ(readFile("C:\\ghost\\boot.chk"), kXpBootIni);
+  EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), xpBootIniWith("9", kXpDefault, "\"还原系统\""));
+  EXPECT_EQ(readFile("C:\\boot.ini"), kPendingBackupIni);
+}
+
+}  // namespace
+}  // namespace pellucor::test

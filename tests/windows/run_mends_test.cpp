@@ -1,0 +1,418 @@
+// What a run refuses, checks and puts right beyond the system's first form:
+// paths the next start could not use, a system without boot.ini, an
+// incomplete boot image, saved copies that are missing, the copy from
+// media, and the undo button after a run that stopped half-way.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "app/run_messages.h"
+#include "platform/platform_error.h"
+#include "tests/windows/run_fixture.h"
+
+namespace pellucor::test {
+namespace {
+
+using RunRefuses = RunTest;
+using RunSavedCopies = RunTest;
+
+// "D:\" and `belowRoot` bytes, ending in ".gho".
+std::string pathBelowD(std::size_t belowRoot) {
+  return "D:\\" + std::string(belowRoot - 4, 'a') + ".gho";
+}
+
+TEST_F(RunRefuses, ImagesNoFixedDriveFromDToZHolds) {
+  const RunMessage refusal = imageNotOnImagingDrive("备份系统");
+  // A lower-case c: passes the system's own "C:" test.
+  backupTo("c:\\img\\sys.gho");
+  answer({IDOK, IDOK});
+  t.form.RunClick();
+  expectOnlyMessage(refusal.text, refusal.caption, MB_ICONWARNING);
+  EXPECT_EQ(t.view.timeoutDialogShown, 0);
+  expectNothingStaged();
+
+  // A restore from C:, a fixed drive, would ask and stage a script without
+  // an imaging command.
+  SetUp();
+  t.view.messages.clear();
+  CreateDirectoryA("C:\\img", nullptr);
+  writeFile("C:\\img\\sys.gho", "image");
+  restoreFrom("C:\\img\\sys.gho");
+  t.form.RunClick();
+  const RunMessage restoreRefusal = imageNotOnImagingDrive("还原系统");
+  expectOnlyMessage(restoreRefusal.text, restoreRefusal.caption, MB_ICONWARNING);
+  EXPECT_FALSE(pathExists("C:\\ghost"));
+  EXPECT_EQ(readFile("C:\\boot.ini"), kXpBootIni);
+}
+
+TEST_F(RunRefuses, PathsWhoseLongestBatchLineWouldPass127Bytes) {
+  // A backup's find line holds 86 bytes besides the path below the root, a
+  // restore's load line 63 for an image on D:.
+  const struct {
+    bool restore;
+    std::size_t belowRoot;
+    bool staged;
+  } cases[] = {{false, 41, true}, {false, 42, false}, {true, 64, true}, {true, 65, false}};
+  const RunMessage refusal = imagePathTooLong();
+  for (const auto& c : cases) {
+    const std::string path = pathBelowD(c.belowRoot);
+    SCOPED_TRACE(path);
+    SetUp();
+    t.view.messages.clear();
+    t.view.backupChecked = true;
+    if (c.restore) {
+      writeFile(path, "image");
+      restoreFrom(path);
+    } else {
+      backupTo(path);
+    }
+    timeoutAnswered("5");
+    answer({IDOK, IDCANCEL});
+    t.form.RunClick();
+    if (c.staged) {
+      EXPECT_EQ(t.view.messages.size(), 2u);
+      EXPECT_TRUE(fileExists("C:\\ghost\\ghost.bat"));
+    } else {
+      expectOnlyMessage(refusal.text, refusal.caption, MB_ICONWARNING);
+      expectNothingStaged();
+    }
+  }
+}
+
+TEST_F(RunRefuses, ASystemThatDoesNotStartThroughBootIni) {
+  SetFileAttributesA("C:\\boot.ini", 0);
+  DeleteFileA("C:\\boot.ini");
+  ASSERT_FALSE(pathExists("C:\\boot.ini"));
+  backupTo("D:\\Ghost\\SysBak.gho");
+  answer({IDOK, IDOK});
+  t.form.RunClick();
+  const RunMessage refusal = noBootIni("C:\\boot.ini", "备份系统");
+  expectOnlyMessage(refusal.text, refusal.caption, MB_ICONWARNING);
+  EXPECT_FALSE(pathExists("C:\\boot.ini"));
+  EXPECT_FALSE(pathExists("C:\\ghost"));
+}
+
+TEST_F(RunRefuses, ABootImageOfStandInsOutsideTheSimulatedMachine) {
+  SetEnvironmentVariableA(kSimulatedMachineVariable, nullptr);
+  ASSERT_NE(payloadStatus(GetModuleHandleA(nullptr)), "complete");
+  for (const bool restore : {false, true}) {
+    SetUp();
+    SetEnvironmentVariableA(kSimulatedMachineVariable, nullptr);
+    t.view.messages.clear();
+    CreateDirectoryA("D:\\Ghost", nullptr);
+    writeFile("D:\\Ghost\\SysBak.gho", "image");
+    t.view.backupChecked = !restore;
+    t.form.OpName = restore ? kRestoreName : kBackupName;
+    t.view.edit = "D:\\Ghost\\SysBak.gho";
+    answer({IDOK, IDYES, IDOK});
+    t.form.RunClick();
+    const RunMessage refusal = incompleteBootImage(t.form.OpName);
+    expectOnlyMessage(refusal.text, refusal.caption, MB_ICONWARNING);
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunRefuses, ABrowsedPathAfterNoIsHeldToEveryCheck) {
+  const struct {
+    const char* browsed;
+    std::string message;
+  } cases[] = {
+      {"F:\\my bak.gho",
+       "Ghost 是DOS下运行的可执行程序，目录和文件名中不能含有空格或 % , ; = 等符号！"},
+      {"F:\\备份.gho", "Ghost 是DOS下运行的可执行程序，不支持中文目录和中文文件名！"},
+      {"G:\\bak.gho", "提示：系统镜像只能备份到硬盘驱动器！"},
+      {"c:\\bak.gho", imageNotOnImagingDrive("备份系统").text},
+      {"F:\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.gho", imagePathTooLong().text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.browsed);
+    SetUp();
+    t.view.messages.clear();
+    CreateDirectoryA("D:\\Ghost", nullptr);
+    writeFile("D:\\Ghost\\SysBak.gho", "an earlier image");
+    backupTo("D:\\Ghost\\SysBak.gho");
+    timeoutAnswered("5");
+    answer({IDOK, IDNO, IDOK});
+    t.view.openDialogAnswers.push_back(std::string(c.browsed));
+    t.form.RunClick();
+    ASSERT_EQ(t.view.messages.size(), 3u) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(t.view.messages[2].text, c.message);
+    EXPECT_EQ(t.view.timeoutDialogShown, 0);
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunRefuses, ACopyDestinationHeldToEveryCheckBeforeAnythingIsCopied) {
+  const struct {
+    const char* chosen;
+    std::string message;
+  } cases[] = {
+      {"C:\\SysBak.gho", imageNotOnImagingDrive("还原系统").text},
+      {"G:\\SysBak.gho", imageNotOnImagingDrive("还原系统").text},
+      {"F:\\my copy.gho",
+       "Ghost 是DOS下运行的可执行程序，目录和文件名中不能含有空格或 % , ; = 等符号！"},
+      {"F:\\拷贝.gho", "Ghost 是DOS下运行的可执行程序，不支持中文目录和中文文件名！"},
+      {"F:\\aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.gho",
+       imagePathTooLong().text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    SetUp();
+    t.view.messages.clear();
+    t.view.fileOperations.clear();
+    CreateDirectoryA("E:\\Ghost", nullptr);
+    writeFile("E:\\Ghost\\SysBak.gho", "image");
+    restoreFrom("E:\\Ghost\\SysBak.gho");
+    answer({IDOK, IDOK});
+    t.view.saveDialogAnswers.push_back(std::string(c.chosen));
+    t.form.RunClick();
+    ASSERT_EQ(t.view.messages.size(), 2u) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(t.view.messages[1].text, c.message);
+    EXPECT_TRUE(t.view.fileOperations.empty());
+    EXPECT_FALSE(pathExists(c.chosen));
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunSavedCopies, ARestoreSavesBootIniForTheBootTimeScriptsAndKeepsAnEarlierSavedCopy) {
+  // Over a pending backup: its boot.bak (with the restore entry) and its
+  // boot.chk stay, so the boot-time scripts put back the backup's boot.ini.
+  CreateDirectoryA("D:\\Ghost", nullptr);
+  writeFile("D:\\Ghost\\SysBak.gho", "image");
+  backupTo("D:\\Ghost\\New.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  const std::string backupsBak = readFile("C:\\ghost\\boot.bak");
+  restoreFrom("D:\\Ghost\\SysBak.gho");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), backupsBak);
+  EXPECT_EQ(readFile("C:\\ghost\\boot.chk"), kXpBootIni);
+  EXPECT_EQ(readFile("C:\\boot.ini"), kPendingRestoreIni);
+
+  // A backup over a pending restore edits the boot.ini saved before the
+  // restore, not the pending one that starts the loaders.
+  SetUp();
+  t.view.messages.clear();
+  CreateDirectoryA("D:\\Ghost", nullptr);
+  writeFile("D:\\Ghost\\SysBak.gho", "image");
+  restoreFrom("D:\\Ghost\\SysBak.gho");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  t.view.backupChecked = true;
+  t.form.BackupClick();
+  backupTo("D:\\Ghost\\New.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDCANCEL});
+  t.form.RunClick();
+  EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), xpBootIniWith("5", kXpDefault, "\"还原系统\""));
+  EXPECT_EQ(readFile("C:\\boot.ini"), kPendingBackupIni);
+}
+
+TEST_F(RunSavedCopies, ALeftoverBootBakWithoutBootChkIsReplacedNotKept) {
+  for (const bool restore : {false, true}) {
+    SCOPED_TRACE(restore ? "restore" : "backup");
+    SetUp();
+    CreateDirectoryA("C:\\ghost", nullptr);
+    writeFile("C:\\ghost\\boot.bak", "[operating systems]\r\nC:\\Avldr.bin=\"还原系统\"\r\n");
+    SetFileAttributesA("C:\\ghost\\boot.bak", kAttrLocked);
+    CreateDirectoryA("D:\\Ghost", nullptr);
+    writeFile("D:\\Ghost\\SysBak.gho", "image");
+    t.view.backupChecked = !restore;
+    t.form.OpName = restore ? kRestoreName : kBackupName;
+    t.view.edit = restore ? "D:\\Ghost\\SysBak.gho" : "D:\\Ghost\\New.gho";
+    timeoutAnswered("5");
+    answer({IDOK, IDCANCEL});
+    t.form.RunClick();
+    EXPECT_EQ(readFile("C:\\ghost\\boot.bak"),
+              restore ? kXpBootIni : xpBootIniWith("5", kXpDefault, "\"还原系统\""));
+  }
+}
+
+TEST_F(RunSavedCopies, AMissingSavedCopyStopsTheRunBeforeBootIniIsEdited) {
+  // A directory in a saved copy's place makes the copy fail.
+  const struct {
+    const char* name;
+    bool restore;
+    const char* blocked;    // made a directory
+    const char* chkBefore;  // boot.chk left by an earlier staging, or null
+    std::string message;
+    bool undoOffered;
+  } cases[] = {
+      {"boot.bak of a backup", false, "C:\\ghost\\boot.bak", "C:\\ghost\\boot.chk",
+       savedCopyMissing("C:\\ghost\\boot.bak", "备份系统").text, true},
+      {"boot.chk", false, "C:\\ghost\\boot.chk", nullptr,
+       savedCopyMissing("C:\\ghost\\boot.chk", "备份系统").text, false},
+      {"boot.bak of a restore", true, "C:\\ghost\\boot.bak", "C:\\ghost\\boot.chk",
+       savedCopyMissing("C:\\ghost\\boot.bak", "还原系统").text, true},
+      {"a leftover boot.bak that cannot go", true, "C:\\ghost\\boot.bak", nullptr,
+       leftoverCopyStays("C:\\ghost\\boot.bak", "还原系统").text, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    t.view.messages.clear();
+    t.view.cansleVisible = false;
+    CreateDirectoryA("C:\\ghost", nullptr);
+    CreateDirectoryA(c.blocked, nullptr);
+    writeFile(std::string(c.blocked) + "\\keep", "x");
+    if (c.chkBefore) writeFile(c.chkBefore, kXpBootIni);
+    CreateDirectoryA("D:\\Ghost", nullptr);
+    writeFile("D:\\Ghost\\SysBak.gho", "image");
+    t.view.backupChecked = !c.restore;
+    t.form.OpName = c.restore ? kRestoreName : kBackupName;
+    t.view.edit = c.restore ? "D:\\Ghost\\SysBak.gho" : "D:\\Ghost\\New.gho";
+    timeoutAnswered("5");
+    answer({IDOK, IDOK});
+    t.form.RunClick();
+    ASSERT_EQ(t.view.messages.size(), 2u) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(t.view.messages[1].text, c.message);
+    EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONWARNING));
+    EXPECT_EQ(readFile("C:\\boot.ini"), kXpBootIni);
+    EXPECT_FALSE(pathExists("C:\\ghost\\ghost.bat"));
+    EXPECT_TRUE(t.view.startedHidden.empty());
+    EXPECT_EQ(t.view.cansleVisible, c.undoOffered);
+  }
+}
+
+TEST_F(RunSavedCopies, AnErrorAfterBootChkExistsStillOffersTheUndo) {
+  // ghost.bat cannot be created where a directory stands: the run ends with
+  // the platform's error after boot.ini was edited.
+  CreateDirectoryA("C:\\ghost", nullptr);
+  CreateDirectoryA("C:\\ghost\\ghost.bat", nullptr);
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDOK});
+  EXPECT_THROW(t.form.RunClick(), PlatformError);
+  EXPECT_EQ(readFile("C:\\boot.ini"), kPendingBackupIni);
+  EXPECT_TRUE(t.view.cansleVisible);
+
+  // An error before any boot.chk exists leaves the button hidden.
+  SetUp();
+  t.view.cansleVisible = false;
+  CreateDirectoryA("C:\\ghost", nullptr);
+  CreateDirectoryA("C:\\ghost\\ghost.exe", nullptr);
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDOK});
+  EXPECT_THROW(t.form.RunClick(), PlatformError);
+  EXPECT_FALSE(pathExists("C:\\ghost\\boot.chk"));
+  EXPECT_FALSE(t.view.cansleVisible);
+}
+
+using RunCopiesFromMedia = RunTest;
+
+TEST_F(RunCopiesFromMedia, AnExistingDestinationIsOverwrittenNotRenamed) {
+  CreateDirectoryA("E:\\Ghost", nullptr);
+  writeFile("E:\\Ghost\\SysBak.gho", "the image on the CD");
+  CreateDirectoryA("F:\\Ghost", nullptr);
+  writeFile("F:\\Ghost\\SysBak.gho", "an older image that is longer");
+  SetFileAttributesA("F:\\Ghost\\SysBak.gho", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  restoreFrom("E:\\Ghost\\SysBak.gho");
+  answer({IDOK, IDCANCEL});
+  t.view.saveDialogAnswers.push_back(std::string("F:\\Ghost\\SysBak.gho"));
+  t.form.RunClick();
+  ASSERT_EQ(t.view.fileOperations.size(), 1u);
+  EXPECT_EQ(t.view.fileOperations[0].flags, static_cast<FILEOP_FLAGS>(FOF_NOCONFIRMATION));
+  EXPECT_EQ(readFile("F:\\Ghost\\SysBak.gho"), "the image on the CD");
+  WIN32_FIND_DATAA found;
+  int files = 0;
+  HANDLE find = FindFirstFileA("F:\\Ghost\\*", &found);
+  ASSERT_NE(find, INVALID_HANDLE_VALUE);
+  do {
+    if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+  } while (FindNextFileA(find, &found));
+  FindClose(find);
+  EXPECT_EQ(files, 1);
+  expectRestoreStaged(loadScript("4\\Ghost\\SysBak.gho"));
+}
+
+TEST_F(RunCopiesFromMedia, ACopyThatFailedOrCameOutShortStagesNothing) {
+  const struct {
+    const char* name;
+    int result;
+    bool writesWhole;
+  } cases[] = {{"shell reports an error", 0x75, true}, {"destination short", 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    t.view.messages.clear();
+    CreateDirectoryA("E:\\Ghost", nullptr);
+    writeFile("E:\\Ghost\\SysBak.gho", "the image on the CD");
+    restoreFrom("E:\\Ghost\\SysBak.gho");
+    answer({IDOK, IDOK});
+    t.view.saveDialogAnswers.push_back(std::string("F:\\SysBak.gho"));
+    const bool whole = c.writesWhole;
+    const int result = c.result;
+    t.view.fileOperation = [whole, result](SHFILEOPSTRUCTA&) {
+      writeFile("F:\\SysBak.gho", whole ? "the image on the CD" : "the image");
+      return result;
+    };
+    t.form.RunClick();
+    const RunMessage failed =
+        mediaCopyFailed("E:\\Ghost\\SysBak.gho", "F:\\SysBak.gho", "还原系统");
+    ASSERT_EQ(t.view.messages.size(), 2u) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(t.view.messages[1].text, failed.text);
+    EXPECT_EQ(t.view.messages[1].caption, failed.caption);
+    EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONWARNING));
+    expectNothingStaged();
+  }
+}
+
+TEST_F(RunCopiesFromMedia, PathsLongerThanTheOldBuffersAreCopiedWhole) {
+  const std::string dir = "E:\\" + std::string(150, 'd');
+  const std::string source = dir + "\\SysBak.gho";
+  ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+  writeFile(source, "the image on the CD");
+  restoreFrom(source);
+  answer({IDOK, IDCANCEL});
+  t.view.saveDialogAnswers.push_back(std::string("F:\\SysBak.gho"));
+  t.form.RunClick();
+  ASSERT_EQ(t.view.fileOperations.size(), 1u);
+  EXPECT_EQ(t.view.fileOperations[0].from, source);
+  ASSERT_EQ(t.form.CopyFrom.size(), source.size() + 2);
+  EXPECT_EQ(t.form.CopyFrom[source.size() + 1], '\0');
+  EXPECT_EQ(readFile("F:\\SysBak.gho"), "the image on the CD");
+  expectRestoreStaged(loadScript("4\\SysBak.gho"));
+}
+
+// The start-up offer asks this before it installs the restore menu for a
+// recorded path: it must say yes exactly where a run would stage a backup,
+// and never show anything.
+TEST_F(RunRefuses, WouldStageBackupOfAgreesWithTheRunAndIsSilent) {
+  const struct {
+    std::string path;
+    bool accepted;
+  } cases[] = {
+      {"D:\\Ghost\\SysBak.gho", true},
+      {"f:\\bak\\xp.GHO", true},
+      {pathBelowD(41), true},
+      {pathBelowD(42), false},
+      {"", false},
+      {"D:\\Ghost\\SysBak", false},
+      {"D:SysBak.gho", false},
+      {"\\\\server\\share\\SysBak.gho", false},
+      {"D:\\备份\\SysBak.gho", false},
+      {"D:\\my ghost\\SysBak.gho", false},
+      {"D:\\100%\\SysBak.gho", false},
+      {"E:\\Ghost\\SysBak.gho", false},
+      {"G:\\Ghost\\SysBak.gho", false},
+      {"C:\\Ghost\\SysBak.gho", false},
+      {"c:\\Ghost\\SysBak.gho", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(t.form.wouldStageBackupOf(c.path), c.accepted) << c.path;
+  }
+  SetEnvironmentVariableA(kSimulatedMachineVariable, nullptr);
+  EXPECT_FALSE(t.form.wouldStageBackupOf("D:\\Ghost\\SysBak.gho"));
+  SetEnvironmentVariableA(kSimulatedMachineVariable, "1");
+  SetFileAttributesA("C:\\boot.ini", 0);
+  DeleteFileA("C:\\boot.ini");
+  EXPECT_FALSE(t.form.wouldStageBackupOf("D:\\Ghost\\SysBak.gho"));
+  EXPECT_TRUE(t.view.messages.empty());
+  EXPECT_FALSE(pathExists("C:\\ghost"));
+  EXPECT_FALSE(pathExists("D:\\Ghost"));
+}
+
+}  // namespace
+}  // namespace pellucor::test
