@@ -24,7 +24,6 @@ from machine import (ADDED_FILE, CHANGED_FILE, REMOVED_FILE, CycleFailed, Machin
                      Tools, describe_changes)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SKIPPED = 77
 
 IMAGE = "D:\\Ghost\\SysBak.gho"
 
@@ -240,36 +239,18 @@ def startup_offer_then_menu(m):
     expect_same(backed_up, m.snapshot(), "the offered restore menu restored the backup")
 
 
-# Name, the file system of C:, the handlers each case needs.
+# Name, the file system of C:.
 CASES = [
-    ("backup_then_restore_from_menu_ntfs", backup_then_restore_from_menu, "NTFS", ["RunClick"]),
-    ("backup_then_restore_from_menu_fat32", backup_then_restore_from_menu, "FAT32", ["RunClick"]),
-    ("restore_staged_while_menu_exists_ntfs", restore_staged_while_menu_exists, "NTFS", ["RunClick"]),
-    ("full_undo_then_start_fat32", full_undo_then_start, "FAT32", ["RunClick", "CansleClick"]),
-    ("partial_undo_then_start_ntfs", partial_undo_then_start, "NTFS", ["RunClick", "CansleClick", "FormCreate"]),
-    ("restore_from_cdrom_fat32", restore_from_cdrom, "FAT32", ["RunClick"]),
-    ("restore_from_cdrom_ntfs", restore_from_cdrom, "NTFS", ["RunClick"]),
-    ("second_staging_before_first_ran_ntfs", second_staging_before_first_ran, "NTFS", ["RunClick"]),
-    ("startup_offer_then_menu_ntfs", startup_offer_then_menu, "NTFS", ["RunClick", "FormCreate"]),
+    ("backup_then_restore_from_menu_ntfs", backup_then_restore_from_menu, "NTFS"),
+    ("backup_then_restore_from_menu_fat32", backup_then_restore_from_menu, "FAT32"),
+    ("restore_staged_while_menu_exists_ntfs", restore_staged_while_menu_exists, "NTFS"),
+    ("full_undo_then_start_fat32", full_undo_then_start, "FAT32"),
+    ("partial_undo_then_start_ntfs", partial_undo_then_start, "NTFS"),
+    ("restore_from_cdrom_fat32", restore_from_cdrom, "FAT32"),
+    ("restore_from_cdrom_ntfs", restore_from_cdrom, "NTFS"),
+    ("second_staging_before_first_ran_ntfs", second_staging_before_first_ran, "NTFS"),
+    ("startup_offer_then_menu_ntfs", startup_offer_then_menu, "NTFS"),
 ]
-
-
-def missing_handlers(names):
-    """Handlers still empty in this tree: their cases cannot run yet."""
-    missing = []
-    app = os.path.join(ROOT, "app")
-    sources = ""
-    for name in os.listdir(app):
-        if name.endswith(".cpp"):
-            with open(os.path.join(app, name), encoding="utf-8") as f:
-                sources += f.read()
-    for name in names:
-        body = re.search(r"void TForm1::%s\(\) \{(.*?)\n\}" % name, sources, re.S)
-        inline_empty = re.search(r"void TForm1::%s\(\) \{\s*\}" % name, sources)
-        start_up_only = name == "FormCreate" and body and "LastImage" not in body.group(1)
-        if inline_empty or start_up_only:
-            missing.append(name)
-    return missing
 
 
 def machine_for(build, case):
@@ -307,11 +288,7 @@ def main():
     if not case:
         print("no case " + str(args.case))
         return 1
-    name, body, system_fs, handlers = case
-    waiting = missing_handlers(handlers)
-    if waiting:
-        print("skipped: waiting for " + ", ".join(waiting) + " (still a stub in app/)")
-        return SKIPPED
+    name, body, system_fs = case
     m = machine_for(build, name)
     m.system_fs = system_fs
     m.create(system_fs=system_fs)
