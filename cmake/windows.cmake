@@ -53,3 +53,4 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 include(GoogleTest)
 add_subdirectory(tests/windows)
 add_subdirectory(tests/gui)
+add_subdirectory(bench)
