@@ -38,6 +38,9 @@ if has_part run || has_part start; then
   printf '%s\n' 'C fixed disk1/part1 FAT32' 'D fixed disk1/part2 NTFS' >"$machine/machine.conf"
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # A server an interrupted run left behind would keep wine-machine.sh
+  # waiting for it forever.
+  wineserver -k 2>/dev/null || true
   bash "$root/scripts/wine-machine.sh" "$machine" "$WINEPREFIX"
   source "$root/scripts/xvfb.sh"
   start_private_xvfb 1024x768x24
