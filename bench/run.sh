@@ -4,6 +4,7 @@
 #   bench/run.sh [RUNS] [PARTS]
 # RUNS (default 10) repeats each timing; the table shows medians. PARTS is
 # any of "run start size boot" (default all; boot takes a few minutes).
+# PELLUCOR_EXE names another build of the program to measure.
 # Needs a build: cmake -S . -B build -DCMAKE_BUILD_TYPE=Release &&
 # cmake --build build. docs/PERFORMANCE.md explains the figures.
 set -euo pipefail
@@ -12,7 +13,7 @@ build=$(realpath -m "${PELLUCOR_BUILD_DIR:-$root/build}")
 runs=${1:-10}
 parts=${2:-run start size boot}
 
-exe="$build/Pellucor.exe"
+exe=$(realpath -m "${PELLUCOR_EXE:-$build/Pellucor.exe}")
 driver="$build/windows/bench/bench_driver.exe"
 yardstick="$build/windows/bench/bench_window.exe"
 payloads="$build/payload/out"
@@ -52,7 +53,10 @@ fi
 
 if has_part run; then
   echo "bench: staging a backup $runs times" >&2
-  wine "$driver" run "$runs" "$exe" 'D:\Ghost\SysBak.gho' >>"$results"
+  # Inside Wine's virtual desktop: on an X server with no window manager,
+  # Wine waits 2 s for each closed window to be withdrawn, which would be
+  # most of the figure. The driver must share the program's desktop.
+  wine explorer /desktop=pellucor-bench,1024x768 "$driver" run "$runs" "$exe" 'D:\Ghost\SysBak.gho' >>"$results"
   # The same payload bytes, copied by cp into a fresh folder on the same
   # file system, cp's own start included.
   for _ in $(seq "$runs"); do
