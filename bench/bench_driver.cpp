@@ -70,6 +70,9 @@ int main(int argc, char** argv) {
     return usage();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_driver: %s\n", error.what());
+    // Run inside Wine's virtual desktop, the exit code does not reach the
+    // script: the table says why the row is missing.
+    if (mode == "run") std::printf("run n/a %s\n", error.what());
     return 1;
   }
 }

@@ -56,7 +56,8 @@ if has_part run; then
   # Inside Wine's virtual desktop: on an X server with no window manager,
   # Wine waits 2 s for each closed window to be withdrawn, which would be
   # most of the figure. The driver must share the program's desktop.
-  wine explorer /desktop=pellucor-bench,1024x768 "$driver" run "$runs" "$exe" 'D:\Ghost\SysBak.gho' >>"$results"
+  wine explorer /desktop=pellucor-bench,1024x768 "$driver" run "$runs" "$exe" \
+    'D:\Ghost\SysBak.gho' >>"$results"
   # The same payload bytes, copied by cp into a fresh folder on the same
   # file system, cp's own start included.
   for _ in $(seq "$runs"); do
