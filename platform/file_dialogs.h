@@ -4,9 +4,11 @@
 // fifth longer to appear; most runs of the program open no file dialog.
 #pragma once
 
+// commdlg.h needs windows.h first.
+// clang-format off
 #include <windows.h>
-
 #include <commdlg.h>
+// clang-format on
 
 #include "platform/unique_handle.h"
 
