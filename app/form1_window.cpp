@@ -1,6 +1,5 @@
 #include "app/form1_window.h"
 
-#include <commdlg.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -341,7 +340,7 @@ std::optional<std::string> Form1Window::runOpenDialog(const std::string& filter,
   // A new file name must be accepted for a backup, so neither the file nor
   // its folder has to exist.
   ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-  if (!GetOpenFileNameA(&ofn)) return std::nullopt;
+  if (!fileDialogs_.getOpenFileName(ofn)) return std::nullopt;
   return std::string(file);
 }
 
@@ -363,7 +362,7 @@ std::optional<std::string> Form1Window::runSaveDialog(const std::string& filter,
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
   ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  if (!fileDialogs_.getSaveFileName(ofn)) return std::nullopt;
   return std::string(file.data());
 }
 

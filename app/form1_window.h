@@ -12,6 +12,7 @@
 #include "app/banner.h"
 #include "app/form1.h"
 #include "app/form1_view.h"
+#include "platform/file_dialogs.h"
 #include "platform/unique_handle.h"
 
 namespace pellucor {
@@ -80,6 +81,7 @@ class Form1Window final : public Form1View {
   HWND cansle_ = nullptr;
   WNDPROC groupBoxDefaultProc_ = nullptr;
   HWND lastFocus_ = nullptr;
+  FileDialogs fileDialogs_;
   UniqueGdiObject font_;
   std::unique_ptr<Banner> banner_;
   TForm1 form_;

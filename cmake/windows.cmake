@@ -37,12 +37,27 @@ list(REMOVE_ITEM PELLUCOR_CORE_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
 add_library(pellucor_core STATIC ${PELLUCOR_CORE_SOURCES})
 target_include_directories(pellucor_core PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(pellucor_core PUBLIC
-  comctl32 comdlg32 shell32 ole32 oleaut32 uuid advapi32 gdi32 user32 kernel32)
+  comctl32 shell32 ole32 oleaut32 uuid advapi32 gdi32 user32 kernel32)
 pellucor_warnings(pellucor_core)
+
+# What ships is linked for release: without the symbol table and debug
+# sections, most of them the static runtime's, and without the functions and
+# data nothing calls. The tests keep theirs for the debugger; a Debug or
+# RelWithDebInfo build keeps everything.
+set(PELLUCOR_RELEASE_CONFIGS "Release,MinSizeRel")
+target_compile_options(pellucor_core PRIVATE
+  $<$<CONFIG:${PELLUCOR_RELEASE_CONFIGS}>:-ffunction-sections -fdata-sections>)
+function(pellucor_release_link target)
+  target_compile_options(${target} PRIVATE
+    $<$<CONFIG:${PELLUCOR_RELEASE_CONFIGS}>:-ffunction-sections -fdata-sections>)
+  target_link_options(${target} PRIVATE
+    $<$<CONFIG:${PELLUCOR_RELEASE_CONFIGS}>:-s -Wl,--gc-sections>)
+endfunction()
 
 add_executable(Pellucor WIN32 app/main.cpp ${CMAKE_BINARY_DIR}/pellucor.rc)
 target_link_libraries(Pellucor PRIVATE pellucor_core)
 pellucor_warnings(Pellucor)
+pellucor_release_link(Pellucor)
 if(PELLUCOR_EXE_DIR)
   set_target_properties(Pellucor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLUCOR_EXE_DIR})
 endif()
@@ -54,3 +69,4 @@ include(GoogleTest)
 add_subdirectory(tests/windows)
 add_subdirectory(tests/gui)
 add_subdirectory(tests/cycle)
+add_subdirectory(bench)

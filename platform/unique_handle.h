@@ -67,11 +67,18 @@ struct GlobalMemoryTraits {
   static void close(HGLOBAL h) { GlobalFree(h); }
 };
 
+struct ModuleTraits {
+  static HMODULE invalid() { return nullptr; }
+  static bool valid(HMODULE h) { return h != nullptr; }
+  static void close(HMODULE h) { FreeLibrary(h); }
+};
+
 using UniqueFileHandle = UniqueResource<HANDLE, FileHandleTraits>;
 using UniqueRegKey = UniqueResource<HKEY, RegKeyTraits>;
 using UniqueDrop = UniqueResource<HDROP, DropTraits>;
 using UniqueGdiObject = UniqueResource<HGDIOBJ, GdiObjectTraits>;
 using UniqueFindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using UniqueGlobal = UniqueResource<HGLOBAL, GlobalMemoryTraits>;
+using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
 
 }  // namespace pellucor

@@ -27,6 +27,7 @@ namespace {
 constexpr int kNoParent = 0;
 constexpr int kNoTabOrder = -1;
 constexpr LONG kNotAButton = -1;
+constexpr int kFileNameBoxId = 0x47C;  // cmb13 of the common file dialogs
 
 struct ExpectedControl {
   const char* name;
@@ -366,6 +367,46 @@ TEST_F(MainWindowTest, DroppedFilesLeaveTheLastNameInEdit1AsDelivered) {
     ASSERT_EQ(dropFiles(program_->process(), window_, c.names), "");
     EXPECT_TRUE(waitForText(kIdEdit1, c.edit1)) << windowText(edit1);
   }
+  EXPECT_TRUE(program_->running());
+}
+
+// The file dialog of the process: a dialog with the common dialogs' file
+// name box, which no message box has.
+struct FileDialogSearch {
+  DWORD processId;
+  HWND found;
+};
+
+BOOL CALLBACK matchFileDialog(HWND hwnd, LPARAM context) {
+  auto* search = reinterpret_cast<FileDialogSearch*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(hwnd, &owner);
+  if (owner != search->processId || !IsWindowVisible(hwnd)) return TRUE;
+  if (windowClass(hwnd) != "#32770" || !findControl(hwnd, kFileNameBoxId)) return TRUE;
+  search->found = hwnd;
+  return FALSE;
+}
+
+HWND findFileDialog(DWORD processId) {
+  FileDialogSearch search{processId, nullptr};
+  EnumWindows(&matchFileDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// comdlg32 is loaded when the first file dialog opens: the browse button
+// must still open one, and cancelling it empties the path.
+TEST_F(MainWindowTest, FindOpensTheFileDialogAndCancellingEmptiesThePath) {
+  HWND edit1 = control(kIdEdit1);
+  setText(edit1, "F:\\mine.gho");
+  ASSERT_EQ(windowText(edit1), "F:\\mine.gho");
+
+  click(control(kIdFind));
+  HWND dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (dialog = findFileDialog(program_->processId())) != nullptr; }))
+      << "no file dialog appeared: " << whyNoWindow();
+  ASSERT_TRUE(pressDialogButton(dialog, IDCANCEL));
+  EXPECT_TRUE(waitForText(kIdEdit1, "")) << windowText(edit1);
+  EXPECT_FALSE(findMessageBox(program_->processId()).has_value()) << "an error was shown";
   EXPECT_TRUE(program_->running());
 }
 

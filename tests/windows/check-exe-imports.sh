@@ -13,4 +13,9 @@ while read -r dll; do
   lower=$(tr 'A-Z' 'a-z' <<<"$dll")
   grep -Eq "$allowed" <<<"$lower" || fail "imports $dll"
 done < <(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump")
+# comdlg32 brings the print spooler with it; the program loads it when a
+# file dialog opens (platform/file_dialogs.h), not at every start.
+if sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | grep -qi '^comdlg32\.dll$'; then
+  fail "imports comdlg32.dll at start: open the file dialogs through FileDialogs"
+fi
 echo "imports: $(sed -n 's/^[[:space:]]*DLL Name: //p' <<<"$dump" | tr '\n' ' ')"
