@@ -32,7 +32,7 @@ std::vector<Entry> listEntries(const std::string& hostDir) {
   std::error_code error;
   for (fs::directory_iterator it(hostDir, error), end; !error && it != end; it.increment(error)) {
     const std::string hostName = it->path().filename().string();
-    entries.push_back({hostName, cp936::fromUtf8(hostName).value_or(hostName)});
+    entries.push_back({hostName, cp936::fromUtf8(hostName).value_or(hostName), std::string()});
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& a, const Entry& b) { return a.hostName < b.hostName; });
