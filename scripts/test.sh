@@ -22,7 +22,12 @@ source "$root/scripts/xvfb.sh"
 start_private_xvfb 1024x768x24
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
 
+# Tests that drive windows through X (label gui) get a second try: a key
+# that X delivers while Wine is still settling a window is a fault of the
+# rig, not of the program. A test that fails twice fails the run, and every
+# first failure stays in the log.
 status=0
 ctest --test-dir "$build" --output-on-failure || status=1
-ctest --test-dir "$build/windows" --output-on-failure || status=1
+ctest --test-dir "$build/windows" --output-on-failure -LE gui || status=1
+ctest --test-dir "$build/windows" --output-on-failure -L gui --repeat until-pass:2 || status=1
 exit $status

@@ -105,7 +105,9 @@ def log(line):
 
 def run(m, steps):
     log("-- the program: " + ", ".join(s[0] for s in steps))
-    m.run_program(steps, log)
+    # Each window the user saw is kept beside the machine, for a look when a
+    # cycle fails.
+    m.run_program(steps, log, pictures=os.path.join(m.dir, "pictures"))
 
 
 def boot(m, what, boot_choices=(), menu=(), expect_starts=None):
