@@ -15,6 +15,7 @@
 #include "staging/registry_record.h"
 #include "staging/staging_layout.h"
 #include "tests/gui/driver.h"
+#include "tests/windows/boot_ini_text.h"
 #include "tests/windows/test_machine.h"
 
 #ifndef PELLUCOR_EXE
@@ -24,13 +25,7 @@
 namespace pellucor::gui {
 namespace {
 
-const std::string kXpBootIni =
-    "[boot loader]\r\n"
-    "timeout=30\r\n"
-    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
-    "[operating systems]\r\n"
-    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" "
-    "/noexecute=optin /fastdetect\r\n";
+const std::string kXpBootIni = test::xpBootIni();
 
 struct CaptionSearch {
   DWORD processId;

@@ -15,23 +15,18 @@
 #include "staging/boot_ini.h"
 #include "staging/payload_status.h"
 #include "staging/registry_record.h"
+#include "tests/windows/boot_ini_text.h"
 #include "tests/windows/fake_form1_view.h"
 #include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
 
-inline const std::string kXpEntries =
-    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" "
-    "/noexecute=optin /fastdetect\r\n";
-inline const std::string kXpDefault = "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS";
-inline const std::string kXpBootIni = "[boot loader]\r\ntimeout=30\r\ndefault=" + kXpDefault +
-                                      "\r\n[operating systems]\r\n" + kXpEntries;
+inline const std::string kXpBootIni = xpBootIni();
 
 // The XP boot.ini after edits of the three keys the system writes.
 inline std::string xpBootIniWith(const std::string& timeout, const std::string& defaultEntry,
                                  const std::string& entryValue) {
-  return "[boot loader]\r\ntimeout=" + timeout + "\r\ndefault=" + defaultEntry +
-         "\r\n[operating systems]\r\n" + kXpEntries + "C:\\Avldr.bin=" + entryValue + "\r\n";
+  return xpBootIni(timeout, defaultEntry, entryValue);
 }
 inline const std::string kPendingBackupIni = xpBootIniWith("0", "C:\\Avldr.bin", "\"备份系统\"");
 inline const std::string kPendingRestoreIni = xpBootIniWith("0", "C:\\Avldr.bin", "\"还原系统\"");

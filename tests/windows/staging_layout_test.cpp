@@ -9,29 +9,18 @@
 #include "platform/unique_handle.h"
 #include "staging/boot_ini.h"
 #include "staging/registry_record.h"
+#include "tests/windows/boot_ini_text.h"
 #include "tests/windows/fake_form1_view.h"
 #include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
 namespace {
 
-const std::string kXpBootIni =
-    "[boot loader]\r\n"
-    "timeout=30\r\n"
-    "default=multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS\r\n"
-    "[operating systems]\r\n"
-    "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" "
-    "/noexecute=optin /fastdetect\r\n";
+const std::string kXpBootIni = xpBootIni();
 
 std::string xpBootIniWith(const std::string& timeout, const std::string& defaultEntry,
                           const std::string& entryValue) {
-  return "[boot loader]\r\n"
-         "timeout=" + timeout + "\r\n"
-         "default=" + defaultEntry + "\r\n"
-         "[operating systems]\r\n"
-         "multi(0)disk(0)rdisk(0)partition(1)\\WINDOWS=\"Microsoft Windows XP Professional\" "
-         "/noexecute=optin /fastdetect\r\n"
-         "C:\\Avldr.bin=" + entryValue + "\r\n";
+  return xpBootIni(timeout, defaultEntry, entryValue);
 }
 
 class StagingLayoutTest : public ::testing::Test {
