@@ -6,7 +6,6 @@
 #include "app/control_layout.h"
 #include "bench/bench_machine.h"
 #include "bench/stopwatch.h"
-#include "bench/top_windows.h"
 #include "dialogs/unit2.h"
 #include "staging/payload_status.h"
 #include "tests/gui/driver.h"
@@ -26,7 +25,7 @@ bool startsWith(const std::string& text, const char* prefix) { return text.rfind
 HWND waitForMainWindow(const gui::Program& program) {
   Stopwatch clock;
   for (;;) {
-    for (HWND hwnd : visibleTopLevelWindows(program.processId())) {
+    for (HWND hwnd : gui::visibleTopLevelWindows(program.processId())) {
       const std::string className = gui::windowClass(hwnd);
       if (className == "TForm1") return hwnd;
       if (className == "#32770") {
@@ -84,7 +83,7 @@ RunResult timeBackupRun(const std::string& exePath, const std::string& imagePath
   Stopwatch clock;
   gui::click(gui::findControl(window, kIdRun));
   while (!result.measured) {
-    for (HWND hwnd : visibleTopLevelWindows(program.processId())) {
+    for (HWND hwnd : gui::visibleTopLevelWindows(program.processId())) {
       if (hwnd == window || answered.count(hwnd)) continue;
       const double seenMs = clock.elapsedMs();
       const Answer given = answer(hwnd);
@@ -109,7 +108,7 @@ RunResult timeBackupRun(const std::string& exePath, const std::string& imagePath
   }
 
   // Let the No to the restart land before the window is closed.
-  gui::waitUntil([&] { return visibleTopLevelWindows(program.processId()).size() <= 1; },
+  gui::waitUntil([&] { return gui::visibleTopLevelWindows(program.processId()).size() <= 1; },
                  kExitBoundMs);
   PostMessageA(window, WM_CLOSE, 0, 0);
   program.waitForExit(kExitBoundMs);

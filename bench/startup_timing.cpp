@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "bench/stopwatch.h"
-#include "bench/top_windows.h"
 #include "tests/gui/driver.h"
 
 namespace pellucor::bench {
@@ -13,7 +12,7 @@ constexpr DWORD kStartBoundMs = 30000;
 constexpr DWORD kExitBoundMs = 10000;
 
 HWND windowOfClass(DWORD processId, const std::string& className) {
-  for (HWND hwnd : visibleTopLevelWindows(processId)) {
+  for (HWND hwnd : gui::visibleTopLevelWindows(processId)) {
     if (lstrcmpiA(gui::windowClass(hwnd).c_str(), className.c_str()) == 0) return hwnd;
   }
   return nullptr;

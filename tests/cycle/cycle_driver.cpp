@@ -54,26 +54,6 @@ struct Options {
   bool watch = false;
 };
 
-struct WindowSearch {
-  DWORD processId;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK collectVisibleWindow(HWND hwnd, LPARAM context) {
-  auto* search = reinterpret_cast<WindowSearch*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(hwnd, &owner);
-  if (owner == search->processId && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
-  return TRUE;
-}
-
-// The visible top-level windows of the process.
-std::vector<HWND> windowsOf(DWORD processId) {
-  WindowSearch search{processId, {}};
-  EnumWindows(&collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 bool isMessageBox(HWND hwnd) {
   return gui::windowClass(hwnd) == "#32770" && GetDlgItem(hwnd, kMessageBoxTextId);
 }
@@ -212,7 +192,7 @@ class Driver {
     HWND found = nullptr;
     gui::waitUntil(
         [&] {
-          for (HWND hwnd : windowsOf(program_->processId())) {
+          for (HWND hwnd : gui::visibleTopLevelWindows(program_->processId())) {
             if (match(hwnd)) {
               found = hwnd;
               return true;
@@ -247,7 +227,7 @@ class Driver {
   std::string describeOpenWindows() const {
     if (!program_ || !program_->running()) return "";
     std::string text;
-    for (HWND hwnd : windowsOf(program_->processId())) {
+    for (HWND hwnd : gui::visibleTopLevelWindows(program_->processId())) {
       text += "\n    open: [" + gui::windowClass(hwnd) + "] \"" + u(gui::windowText(hwnd)) + "\"";
       if (isMessageBox(hwnd))
         text += ": " + u(gui::windowText(GetDlgItem(hwnd, kMessageBoxTextId)));

@@ -14,29 +14,26 @@ constexpr UINT kMessageBoundMs = 5000;
 
 struct WindowSearch {
   DWORD processId;
-  const char* className;
-  HWND found;
+  std::vector<HWND> found;
 };
 
-BOOL CALLBACK matchTopLevel(HWND hwnd, LPARAM context) {
+BOOL CALLBACK collectVisibleWindow(HWND hwnd, LPARAM context) {
   auto* search = reinterpret_cast<WindowSearch*>(context);
   DWORD owner = 0;
   GetWindowThreadProcessId(hwnd, &owner);
-  if (owner != search->processId || !IsWindowVisible(hwnd)) return TRUE;
-  if (lstrcmpiA(windowClass(hwnd).c_str(), search->className) != 0) return TRUE;
-  // A dialog of another kind (the timeout dialog, a file dialog) is no
-  // message box.
-  if (lstrcmpA(search->className, "#32770") == 0 && !GetDlgItem(hwnd, kMessageBoxTextId)) {
-    return TRUE;
-  }
-  search->found = hwnd;
-  return FALSE;
+  if (owner == search->processId && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
+  return TRUE;
 }
 
 HWND findTopLevel(DWORD processId, const char* className) {
-  WindowSearch search{processId, className, nullptr};
-  EnumWindows(&matchTopLevel, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  for (HWND hwnd : visibleTopLevelWindows(processId)) {
+    if (lstrcmpiA(windowClass(hwnd).c_str(), className) != 0) continue;
+    // A dialog of another kind (the timeout dialog, a file dialog) is no
+    // message box.
+    if (lstrcmpA(className, "#32770") == 0 && !GetDlgItem(hwnd, kMessageBoxTextId)) continue;
+    return hwnd;
+  }
+  return nullptr;
 }
 
 HWND findDescendant(HWND parent, int id) {
@@ -48,6 +45,12 @@ HWND findDescendant(HWND parent, int id) {
 }
 
 }  // namespace
+
+std::vector<HWND> visibleTopLevelWindows(DWORD processId) {
+  WindowSearch search{processId, {}};
+  EnumWindows(&collectVisibleWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
 
 std::string windowText(HWND hwnd) {
   // GetWindowText of another process's window returns the text the window

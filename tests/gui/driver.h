@@ -60,6 +60,9 @@ struct MessageBoxView {
   std::string text;
 };
 
+// The visible top-level windows of the process, in Z order.
+std::vector<HWND> visibleTopLevelWindows(DWORD processId);
+
 // A visible message box of the process, if one is open.
 std::optional<MessageBoxView> findMessageBox(DWORD processId);
 std::optional<MessageBoxView> waitForMessageBox(DWORD processId, DWORD boundMs = kWaitBoundMs);
