@@ -53,18 +53,17 @@ bool makePreOperationCopy(const StagingLayout& layout) {
   return fileExists(layout.bootChk());
 }
 
-bool makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout) {
-  copyFileFailIfExists(layout.bootIni(), layout.bootBak());
-  if (!fileExists(layout.bootBak())) return false;
-  setAttributes(layout.bootBak(), kAttrCleared);
-  writeRestoreEntry(layout.bootBak(), menuTimeout, RestoreEditOrder::TimeoutFirst);
-  return true;
-}
-
 bool makePreRestoreCopy(const StagingLayout& layout) {
   copyFileFailIfExists(layout.bootIni(), layout.bootBak());
   if (!fileExists(layout.bootBak())) return false;
   setAttributes(layout.bootBak(), kAttrCleared);
+  return true;
+}
+
+bool makePostBackupCopy(const StagingLayout& layout, const std::string& menuTimeout) {
+  // The same saved copy a restore makes, with the restore entry added.
+  if (!makePreRestoreCopy(layout)) return false;
+  writeRestoreEntry(layout.bootBak(), menuTimeout, RestoreEditOrder::TimeoutFirst);
   return true;
 }
 
