@@ -76,6 +76,9 @@ class TForm1 {
   std::string UndoCaption;
   std::string OpName;
   std::string BootEntry;
+  // The id of the staging being written; its scripts carry it, and so does
+  // the record the boot-time side writes after the imaging tool has run.
+  std::string StagingId;
   std::string ImageDrive;
   std::string SysDrive;
   SHFILEOPSTRUCTA FileOp{};

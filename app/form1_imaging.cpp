@@ -9,14 +9,14 @@
 namespace pellucor {
 
 void TForm1::hf() {
-  writeRestoreMenuScript(layout(), view_.editText(), SystemDriveFacts(),
+  writeRestoreMenuScript(layout(), view_.editText(), StagingId, SystemDriveFacts(),
                          {DriveRoot, ScanDriveType, PartitionNo});
   keepStagedFileUncompressed(layout(), layout().restoreBat());
 }
 
 void TForm1::WriteGhostBat() {
   const ImagingMode mode = view_.isRestoreChecked() ? ImagingMode::Restore : ImagingMode::Backup;
-  writeOneTimeScript(layout(), view_.editText(), mode, SystemDriveFacts(),
+  writeOneTimeScript(layout(), view_.editText(), mode, StagingId, SystemDriveFacts(),
                      {DriveRoot, ScanDriveType, PartitionNo},
                      [this](const std::string& caption) { view_.setCansleCaption(caption); });
   keepStagedFileUncompressed(layout(), layout().ghostBat());

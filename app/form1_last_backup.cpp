@@ -1,79 +1,72 @@
-// At start, after a staged backup has run: the boot-time scripts put the
-// restore menu in place before the imaging tool runs, so a dump that fails
-// leaves a menu for an image that was never made. The program checks the
-// image once and gives the menu back its earlier image, or removes it, and
-// says so.
+// At start: what the boot-time side recorded about the imaging run of the
+// last start. Only that side knows whether the imaging tool completed; it
+// has already put the restore menu right, and the program reports from its
+// record alone. A record of another staging (a C: restored from an image
+// holds the saved target of the staging that made it) says nothing here.
 #include <windows.h>
 
 #include "app/form1.h"
 #include "app/last_backup_messages.h"
 #include "platform/file_system.h"
-#include "staging/backup_outcome.h"
-#include "staging/boot_ini.h"
-#include "staging/image_path_rules.h"
 #include "staging/menu_target.h"
 #include "staging/registry_record.h"
+#include "staging/run_record.h"
+#include "staging/staged_fallbacks.h"
 
 namespace pellucor {
 namespace {
 
-ImageFileFacts factsOf(const std::string& path) {
-  const FileStamp stamp = fileStamp(path);
-  return {stamp.exists, stamp.isDirectory, stamp.size, stamp.lastWrite};
+// Once nothing is pending, what was kept for it has served its purpose.
+void discardWhatWasKeptForTheOperation(const StagingLayout& layout) {
+  discardMenuTarget(layout);
+  discardBackupFallbacks(layout);
+  setAttributes(layout.bootPrev(), kAttrCleared);
+  deleteFile(layout.bootPrev());
 }
 
-// The restore entry comes out of boot.ini and nothing names an image.
-void removeRestoreMenu(const StagingLayout& layout) {
-  setAttributes(layout.bootIni(), kAttrCleared);
-  removeBootEntry(layout.bootIni());
-  setAttributes(layout.bootIni(), kAttrLocked);
-  setAttributes(layout.restoreBat(), kAttrCleared);
-  deleteFile(layout.restoreBat());
+// A failed backup's menu is the one of before, or none: the registry record
+// follows it, so the start-up offer never names the image that failed.
+MenuAfterFailedBackup giveTheRecordBackToTheMenu(const MenuTarget& target) {
+  if (target.menuKeptOnFailure) {
+    if (target.previousImage.empty()) {
+      forgetLastImage();
+    } else {
+      writeLastImage(target.previousImage);
+    }
+    return MenuAfterFailedBackup::EarlierImage;
+  }
   forgetLastImage();
+  return target.hadRestoreScript ? MenuAfterFailedBackup::ImageOverwritten
+                                 : MenuAfterFailedBackup::NoMenu;
 }
 
 }  // namespace
 
 void TForm1::checkLastBackup() {
   const StagingLayout files = layout();
-  // Still pending: nothing has run yet, and the record belongs to the undo.
-  if (fileExists(files.bootChk())) return;
-  const auto target = readMenuTarget(files);
-  if (!target) return;
-  if (target->stagedOperation != kBackupName) {
-    discardMenuTarget(files);
+  // Still pending: nothing has run yet, and the saved target is the undo's.
+  const bool pending = fileExists(files.bootChk());
+  const auto record = readRunRecord(files);
+  const auto target = pending ? std::nullopt : readMenuTarget(files);
+  if (!pending) discardWhatWasKeptForTheOperation(files);
+  if (!record) return;
+  discardRunRecord(files);
+  if (!record->failed) return;
+
+  if (record->operation == RecordedOperation::Menu) {
+    const RunMessage told = menuRestoreFailed(readLastImage());
+    view_.messageBox(told.text, told.caption, MB_ICONWARNING);
     return;
   }
-
-  const std::string image = target->stagedImage;
-  const auto space = diskSpaceOf(image.substr(0, 3));
-  // A drive that does not tell its space is not taken for a full one.
-  const std::uint64_t freeBytes = space ? space->freeBytes : kFullDriveFreeBytes;
-  const BackupVerdict verdict = judgeBackupImage(factsOf(image), target->stagedAt, freeBytes);
-  if (verdict == BackupVerdict::Usable) {
-    discardMenuTarget(files);
-    return;
+  if (!target || target->stagingId.empty() || target->stagingId != record->stagingId) return;
+  if (record->operation == RecordedOperation::Backup) {
+    const MenuAfterFailedBackup menu = giveTheRecordBackToTheMenu(*target);
+    const RunMessage told = stagedBackupFailed(target->stagedImage, menu, target->previousImage);
+    view_.messageBox(told.text, told.caption, MB_ICONWARNING);
+  } else if (record->operation == RecordedOperation::Restore) {
+    const RunMessage told = stagedRestoreFailed(target->stagedImage);
+    view_.messageBox(told.text, told.caption, MB_ICONWARNING);
   }
-
-  const std::string& earlier = target->previousImage;
-  const bool earlierKept =
-      !earlier.empty() && target->hadRestoreScript && fileExists(files.restoreChk()) &&
-      upperAscii(earlier) != upperAscii(image) &&
-      isUnchangedImage(factsOf(earlier), target->previousSize, target->previousLastWrite);
-  bool declined = false;
-  if (earlierKept) {
-    const RunMessage question = backupFailedEarlierImageKept(image, verdict, earlier);
-    if (view_.messageBox(question.text, question.caption, MB_ICONWARNING | MB_YESNO) == IDYES) {
-      putMenuTargetBack(files, *target);
-      discardMenuTarget(files);
-      return;
-    }
-    declined = true;
-  }
-  removeRestoreMenu(files);
-  discardMenuTarget(files);
-  const RunMessage told = backupFailedMenuRemoved(image, verdict, declined);
-  view_.messageBox(told.text, told.caption, MB_ICONWARNING);
 }
 
 }  // namespace pellucor

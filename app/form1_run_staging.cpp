@@ -13,6 +13,8 @@
 #include "staging/imaging_scripts.h"
 #include "staging/menu_target.h"
 #include "staging/restart_choice.h"
+#include "staging/run_record.h"
+#include "staging/staged_fallbacks.h"
 #include "staging/staging_rollback.h"
 
 namespace pellucor {
@@ -23,8 +25,11 @@ namespace {
 std::optional<std::string> firstMissingStagedFile(const StagingLayout& layout, bool backup) {
   std::vector<std::string> needed = {layout.avldr(),    layout.avlgo(),   layout.ghostImg(),
                                      layout.ghostExe(), layout.bootChk(), layout.bootBak(),
-                                     layout.ghostBat()};
-  if (backup) needed.push_back(layout.restoreBat());
+                                     layout.bootPrev(), layout.ghostBat()};
+  if (backup) {
+    needed.push_back(layout.restoreBat());
+    needed.push_back(layout.bootErr());
+  }
   for (const auto& path : needed) {
     const auto size = fileSize(path);
     if (!size || *size == 0) return path;
@@ -80,18 +85,29 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
   }
   for (const auto& file :
        {layout.bootIni(), layout.bootChk(), layout.bootBak(), layout.restoreBat(),
-        layout.ghostBat(), layout.menuTarget(), layout.restoreChk()}) {
+        layout.ghostBat(), layout.menuTarget(), layout.restoreChk(), layout.bootPrev(),
+        layout.bootErr(), layout.restoreErr()}) {
     rollback.rememberFile(file);
   }
   rollback.rememberLastImage();
+  const std::string image = view_.editText();
+  if (backup) {
+    for (const auto& file : imageAndSpanFiles(image)) rollback.rememberAttributes(file);
+  }
 
   if (!directoryExists(layout.ghostDir())) createDirectory(layout.ghostDir());
   if (!discardLeftoverPostBackupCopy(layout)) {
     warn(leftoverCopyStays(layout.bootBak(), form_.OpName));
     return false;
   }
-  saveMenuTarget(layout, form_.OpName, view_.editText(), currentFileTime());
+  const std::uint64_t now = currentFileTime();
+  form_.StagingId = stagingIdFrom(now);
+  saveMenuTarget(layout, form_.OpName, image, now, form_.StagingId);
   if (backup) {
+    // The user has agreed to replace it: a read-only, hidden or system
+    // image would stop the dump, and the boot-time side cannot unlock it
+    // on a drive only the file-system driver serves.
+    unlockImageForDump(layout, image);
     if (!makePostBackupCopy(layout, form_.MenuTimeout)) {
       warn(savedCopyMissing(layout.bootBak(), form_.OpName));
       return false;
@@ -107,6 +123,7 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     warn(savedCopyMissing(layout.bootBak(), form_.OpName));
     return false;
   }
+  recordMenuKeptOnFailure(layout, stageFallbacks(layout, backup));
   form_.WriteGhostBat();
   if (const auto missing = firstMissingStagedFile(layout, backup)) {
     throw PlatformError("找不到" + *missing);

@@ -7,6 +7,7 @@
 #include "staging/boot_ini.h"
 #include "staging/imaging_scripts.h"
 #include "staging/registry_record.h"
+#include "staging/run_record.h"
 
 namespace pellucor {
 namespace {
@@ -54,6 +55,9 @@ void TForm1::FormCreate() {
   view_.showTimeoutDialog(MenuTimeout, MenuConfirmed);
   if (!MenuConfirmed) return;
 
+  // The menu's own staging: a record of a restore from it that fails
+  // carries this id.
+  StagingId = stagingIdFrom(currentFileTime());
   hf();
   GFiles();
   addRestoreEntryToBootIni(files, MenuTimeout);

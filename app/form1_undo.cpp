@@ -14,6 +14,7 @@
 #include "platform/shell_path_list.h"
 #include "staging/boot_ini.h"
 #include "staging/menu_target.h"
+#include "staging/staged_fallbacks.h"
 
 namespace pellucor {
 namespace {
@@ -65,6 +66,12 @@ void TForm1::CansleClick() {
     return;
   }
 
+  // An image the undone backup unlocked for its dump is locked again.
+  relockImage(files);
+  // boot.ini of before, kept in the root for the boot-time side, is back.
+  setAttributes(files.bootPrev(), kAttrCleared);
+  deleteFile(files.bootPrev());
+
   // The menu's script and the registry record go back to the image the
   // menu restored before, or the menu would restore the undone backup's.
   std::string targetError;
@@ -81,6 +88,7 @@ void TForm1::CansleClick() {
     // The restore menu boot.ini lists again keeps its loaders and script.
     deleteFile(files.ghostBat());
     deleteFile(files.bootBak());
+    discardBackupFallbacks(files);
     if (targetError.empty()) discardMenuTarget(files);
     setAttributes(files.bootIni(), kAttrLocked);
     view_.setCansleVisible(false);

@@ -1,21 +1,24 @@
-// What the program says at start when the backup that the last start ran
-// made no usable image.
+// What the program says at start when the record the boot-time side left
+// says that the imaging tool did not complete what was staged, or what the
+// restore menu ran. The exit status does not say why the tool failed, so
+// the likely causes are named without asserting one.
 #pragma once
 
 #include <string>
 
 #include "app/run_messages.h"
-#include "staging/backup_outcome.h"
 
 namespace pellucor {
 
-// The image, why it cannot be used, and that an earlier image is still as
-// it was: the question whether the restore menu takes that one back.
-RunMessage backupFailedEarlierImageKept(const std::string& image, BackupVerdict verdict,
-                                        const std::string& earlierImage);
+// What the restore menu restores after a failed backup: the earlier image,
+// nothing because the failed dump wrote into the menu's own image, or
+// nothing because there was no menu before.
+enum class MenuAfterFailedBackup { EarlierImage, ImageOverwritten, NoMenu };
 
-// The image, why it cannot be used, and that the restore menu is gone.
-// `declined`: the user chose not to go back to an earlier image.
-RunMessage backupFailedMenuRemoved(const std::string& image, BackupVerdict verdict, bool declined);
+RunMessage stagedBackupFailed(const std::string& image, MenuAfterFailedBackup menu,
+                              const std::string& earlierImage);
+RunMessage stagedRestoreFailed(const std::string& image);
+// `image` may be empty when no record names the menu's image.
+RunMessage menuRestoreFailed(const std::string& image);
 
 }  // namespace pellucor

@@ -28,4 +28,19 @@ std::string readProfileString(const std::string& path, const std::string& sectio
   return std::string(buffer, length);
 }
 
+std::vector<std::string> profileKeys(const std::string& path, const std::string& section) {
+  // A null key asks for every key of the section, each ended by a NUL.
+  std::vector<char> buffer(32 * 1024);
+  const DWORD length = GetPrivateProfileStringA(section.c_str(), nullptr, "", buffer.data(),
+                                                static_cast<DWORD>(buffer.size()), path.c_str());
+  std::vector<std::string> keys;
+  for (DWORD start = 0; start < length;) {
+    const std::string key(buffer.data() + start);
+    if (key.empty()) break;
+    keys.push_back(key);
+    start += static_cast<DWORD>(key.size()) + 1;
+  }
+  return keys;
+}
+
 }  // namespace pellucor

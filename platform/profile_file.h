@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pellucor {
 
@@ -19,5 +20,8 @@ void deleteProfileKey(const std::string& path, const std::string& section, const
 // profile functions do that); a missing key reads as "".
 std::string readProfileString(const std::string& path, const std::string& section,
                               const std::string& key);
+
+// The keys of a section, in file order; none when it is missing.
+std::vector<std::string> profileKeys(const std::string& path, const std::string& section);
 
 }  // namespace pellucor

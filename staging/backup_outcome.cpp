@@ -33,22 +33,6 @@ bool allDigits(const std::string& text) {
 
 }  // namespace
 
-BackupVerdict judgeBackupImage(const ImageFileFacts& image, std::uint64_t stagedAt,
-                               std::uint64_t freeBytesOnImageDrive) {
-  if (!image.exists) return BackupVerdict::Missing;
-  if (image.isFolder) return BackupVerdict::Folder;
-  if (image.size == 0) return BackupVerdict::Empty;
-  if (image.lastWrite + kFileTimeSlackTicks < stagedAt) return BackupVerdict::NotWritten;
-  if (freeBytesOnImageDrive < kFullDriveFreeBytes) return BackupVerdict::ImageDriveFull;
-  return BackupVerdict::Usable;
-}
-
-bool isUnchangedImage(const ImageFileFacts& image, std::uint64_t recordedSize,
-                      std::uint64_t recordedLastWrite) {
-  return image.exists && !image.isFolder && image.size == recordedSize &&
-         image.lastWrite == recordedLastWrite;
-}
-
 // The dump runs with -z9, the imaging tool's highest compression. On the
 // files of a Windows XP partition (programs, libraries, logs) that gives
 // about half; but much of a system drive is compressed already (the

@@ -48,17 +48,58 @@ std::string lockLineForNewImage(const std::string& imagePath) {
   return "attrib +r +s +h %gfile%:\\" + pathBelowRoot(imagePath) + " >nul 2>nul";
 }
 
-std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::string& imagePath) {
-  return {loadLine(partitionNo, imagePath)};
+std::string stagingIdLine(const std::string& stagingId) { return "set pgid=" + stagingId; }
+
+std::string operationLine(ScriptOperation operation) {
+  switch (operation) {
+    case ScriptOperation::Backup:
+      return "set pgop=backup";
+    case ScriptOperation::Restore:
+      return "set pgop=restore";
+    case ScriptOperation::Menu:
+      break;
+  }
+  return "set pgop=menu";
+}
+
+std::string failureCheckLine() { return "if errorlevel 1 set pgerr=1"; }
+
+std::vector<std::string> menuLines(std::int32_t partitionNo, const std::string& imagePath,
+                                   const std::string& stagingId) {
+  return {stagingIdLine(stagingId), operationLine(ScriptOperation::Menu),
+          loadLine(partitionNo, imagePath), failureCheckLine()};
+}
+
+std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::string& imagePath,
+                                      const std::string& stagingId) {
+  return {stagingIdLine(stagingId), operationLine(ScriptOperation::Restore),
+          loadLine(partitionNo, imagePath), failureCheckLine()};
 }
 
 std::vector<std::string> backupLines(std::int32_t partitionNo, const std::string& imagePath,
-                                     bool imageExists) {
-  if (imageExists) {
-    return {findLine(imagePath), unlockLine(imagePath), dumpLine(partitionNo, imagePath),
-            lockLineForExistingImage(imagePath)};
+                                     bool imageExists, const std::string& stagingId) {
+  std::vector<std::string> lines = {stagingIdLine(stagingId),
+                                    operationLine(ScriptOperation::Backup)};
+  const std::vector<std::string> imaging =
+      imageExists ? std::vector<std::string>{findLine(imagePath), unlockLine(imagePath),
+                                             dumpLine(partitionNo, imagePath), failureCheckLine(),
+                                             lockLineForExistingImage(imagePath)}
+                  : std::vector<std::string>{dumpLine(partitionNo, imagePath), failureCheckLine(),
+                                             findLine(imagePath), lockLineForNewImage(imagePath)};
+  lines.insert(lines.end(), imaging.begin(), imaging.end());
+  return lines;
+}
+
+std::string imagingLineOf(const std::string& scriptText) {
+  std::size_t start = 0;
+  while (start < scriptText.size()) {
+    std::size_t end = scriptText.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = scriptText.size();
+    const std::string line = scriptText.substr(start, end - start);
+    if (upperAscii(line).rfind("GHOST.EXE ", 0) == 0) return upperAscii(line);
+    start = end + 1;
   }
-  return {dumpLine(partitionNo, imagePath), findLine(imagePath), lockLineForNewImage(imagePath)};
+  return "";
 }
 
 std::string commandLineBytes(const std::string& line) { return line + "\r\n\r\n"; }

@@ -5,6 +5,7 @@
 // one empty line. No Win32 here: the lines are tested natively.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,13 +29,31 @@ std::string unlockLine(const std::string& imagePath);
 std::string lockLineForExistingImage(const std::string& imagePath);
 std::string lockLineForNewImage(const std::string& imagePath);
 
+// Only the boot-time side learns whether the imaging tool completed; it
+// writes a record of that after the tool has run, naming the staging the
+// script belongs to (an id the program chose) and the operation. Each
+// script sets both before its imaging line, and pgerr right after it: the
+// lines that follow set an exit status of their own.
+inline constexpr std::size_t kStagingIdLength = 16;
+std::string stagingIdLine(const std::string& stagingId);
+enum class ScriptOperation { Backup, Restore, Menu };
+std::string operationLine(ScriptOperation operation);
+std::string failureCheckLine();
+
 // The command lines after the header, in order. A restore, and the restore
 // menu, load the image. A backup over an existing image finds and unlocks
 // it, dumps, and locks it read-only and hidden; a backup to a new image
 // dumps first, then finds it and locks it read-only, system and hidden.
-std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::string& imagePath);
+std::vector<std::string> menuLines(std::int32_t partitionNo, const std::string& imagePath,
+                                   const std::string& stagingId);
+std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::string& imagePath,
+                                      const std::string& stagingId);
 std::vector<std::string> backupLines(std::int32_t partitionNo, const std::string& imagePath,
-                                     bool imageExists);
+                                     bool imageExists, const std::string& stagingId);
+
+// The imaging line of a script's text (the line that runs the tool), or ""
+// when it has none: two menus restore the same image when theirs match.
+std::string imagingLineOf(const std::string& scriptText);
 
 // A command line as it stands in the file: CR LF, then an empty line.
 std::string commandLineBytes(const std::string& line);

@@ -46,18 +46,22 @@ void BatchFile::close() {
 }
 
 void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imagePath,
-                            const DriveFacts& facts, const DriveScanState& scan) {
+                            const std::string& stagingId, const DriveFacts& facts,
+                            const DriveScanState& scan) {
   if (!directoryExists(layout.ghostDir())) createDirectory(layout.ghostDir());
   BatchFile bat(layout.restoreBat());
   // With no partition the file holds the header alone.
   if (const auto partition = locateImage(imagePath, layout, facts, scan)) {
-    for (const auto& line : restoreLines(*partition, imagePath)) bat.writeCommandLine(line);
+    for (const auto& line : menuLines(*partition, imagePath, stagingId)) {
+      bat.writeCommandLine(line);
+    }
   }
   bat.close();
 }
 
 void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath, ImagingMode mode,
-                        const DriveFacts& facts, const DriveScanState& scan,
+                        const std::string& stagingId, const DriveFacts& facts,
+                        const DriveScanState& scan,
                         const std::function<void(const std::string&)>& setUndoCaption) {
   BatchFile bat(layout.ghostBat());
   const auto partition = locateImage(imagePath, layout, facts, scan);
@@ -68,7 +72,9 @@ void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePat
   }
   if (mode == ImagingMode::Restore) {
     setUndoCaption(kUndoRestoreCaption);
-    for (const auto& line : restoreLines(*partition, imagePath)) bat.writeCommandLine(line);
+    for (const auto& line : restoreLines(*partition, imagePath, stagingId)) {
+      bat.writeCommandLine(line);
+    }
     bat.close();
     return;
   }
@@ -76,7 +82,7 @@ void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePat
   // Taken now, after any overwrite question: the two variants leave the
   // image with different attributes.
   const bool imageExists = fileExists(imagePath);
-  for (const auto& line : backupLines(*partition, imagePath, imageExists)) {
+  for (const auto& line : backupLines(*partition, imagePath, imageExists, stagingId)) {
     bat.writeCommandLine(line);
   }
   bat.close();

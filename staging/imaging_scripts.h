@@ -53,8 +53,11 @@ class BatchFile {
 };
 
 // "\ghost\Restore.bat" for the image path, creating "\ghost" when missing.
+// `stagingId` ties the script to the record the boot-time side writes when
+// its imaging tool fails.
 void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imagePath,
-                            const DriveFacts& facts, const DriveScanState& scan);
+                            const std::string& stagingId, const DriveFacts& facts,
+                            const DriveScanState& scan);
 
 // "\ghost\ghost.bat" for the image path and mode ("\ghost" must exist).
 // On a match it relabels the undo button through `setUndoCaption`; a
@@ -62,7 +65,8 @@ void writeRestoreMenuScript(const StagingLayout& layout, const std::string& imag
 // closed.
 enum class ImagingMode { Backup, Restore };
 void writeOneTimeScript(const StagingLayout& layout, const std::string& imagePath, ImagingMode mode,
-                        const DriveFacts& facts, const DriveScanState& scan,
+                        const std::string& stagingId, const DriveFacts& facts,
+                        const DriveScanState& scan,
                         const std::function<void(const std::string&)>& setUndoCaption);
 
 }  // namespace pellucor

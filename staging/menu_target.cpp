@@ -1,9 +1,11 @@
 #include "staging/menu_target.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
+#include "staging/backup_outcome.h"
 #include "staging/registry_record.h"
 #include "staging/staged_compression.h"
 
@@ -12,23 +14,41 @@ namespace {
 
 constexpr const char* kBefore = "before";
 constexpr const char* kStaged = "staged";
+constexpr const char* kLocked = "locked";
+constexpr std::uint32_t kNoAttributes = 0xFFFFFFFF;  // the path does not exist
 
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
 void writeStaged(const std::string& record, const std::string& operation,
-                 const std::string& imagePath, std::uint64_t now) {
+                 const std::string& imagePath, std::uint64_t now, const std::string& stagingId) {
   writeProfileString(record, kStaged, "operation", operation);
   writeProfileString(record, kStaged, "image", imagePath);
   writeProfileString(record, kStaged, "time", std::to_string(now));
+  writeProfileString(record, kStaged, "id", stagingId);
+  // Decided later in the staging, for backups only.
+  writeProfileString(record, kStaged, "menukept", "0");
 }
 
 }  // namespace
 
+std::vector<std::string> imageAndSpanFiles(const std::string& imagePath) {
+  std::vector<std::string> files;
+  if (fileExists(imagePath)) files.push_back(imagePath);
+  const std::size_t slash = imagePath.find_last_of('\\');
+  if (slash == std::string::npos) return files;
+  const std::string folder = imagePath.substr(0, slash);
+  const std::string name = imagePath.substr(slash + 1);
+  for (const auto& candidate : fileNamesIn(folder)) {
+    if (isSpanFileOf(name, candidate)) files.push_back(folder + "\\" + candidate);
+  }
+  return files;
+}
+
 void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
-                    const std::string& imagePath, std::uint64_t now) {
+                    const std::string& imagePath, std::uint64_t now, const std::string& stagingId) {
   const std::string record = layout.menuTarget();
   if (fileExists(layout.bootChk()) && fileExists(record)) {
-    writeStaged(record, operation, imagePath, now);
+    writeStaged(record, operation, imagePath, now, stagingId);
     return;
   }
   discardMenuTarget(layout);
@@ -42,7 +62,7 @@ void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
   writeProfileString(record, kBefore, "time", std::to_string(existed ? stamp.lastWrite : 0));
   writeProfileString(record, kBefore, "exists", existed ? "1" : "0");
   writeProfileString(record, kBefore, "menu", hadScript ? "1" : "0");
-  writeStaged(record, operation, imagePath, now);
+  writeStaged(record, operation, imagePath, now, stagingId);
   // Copied to the RAM disk with the rest of \ghost at the next start.
   keepStagedFileUncompressed(layout, record);
   if (hadScript) keepStagedFileUncompressed(layout, layout.restoreChk());
@@ -60,7 +80,36 @@ std::optional<MenuTarget> readMenuTarget(const StagingLayout& layout) {
   target.stagedOperation = readProfileString(record, kStaged, "operation");
   target.stagedImage = readProfileString(record, kStaged, "image");
   target.stagedAt = number(readProfileString(record, kStaged, "time"));
+  target.stagingId = readProfileString(record, kStaged, "id");
+  target.menuKeptOnFailure = readProfileString(record, kStaged, "menukept") == "1";
   return target;
+}
+
+void recordMenuKeptOnFailure(const StagingLayout& layout, bool kept) {
+  writeProfileString(layout.menuTarget(), kStaged, "menukept", kept ? "1" : "0");
+}
+
+void unlockImageForDump(const StagingLayout& layout, const std::string& imagePath) {
+  constexpr std::uint32_t kLocks = kAttrLocked;  // read-only, hidden, system
+  for (const auto& file : imageAndSpanFiles(imagePath)) {
+    const std::uint32_t attributes = attributesOf(file);
+    if (attributes == kNoAttributes || (attributes & kLocks) == 0) continue;
+    if (readProfileString(layout.menuTarget(), kLocked, file).empty()) {
+      writeProfileString(layout.menuTarget(), kLocked, file, std::to_string(attributes & kLocks));
+    }
+    setAttributes(file, attributes & ~kLocks);
+  }
+}
+
+void relockImage(const StagingLayout& layout) {
+  if (!fileExists(layout.menuTarget())) return;
+  for (const auto& file : profileKeys(layout.menuTarget(), kLocked)) {
+    const std::uint32_t locks =
+        static_cast<std::uint32_t>(number(readProfileString(layout.menuTarget(), kLocked, file)));
+    const std::uint32_t attributes = attributesOf(file);
+    if (attributes == kNoAttributes) continue;
+    setAttributes(file, attributes | locks);
+  }
 }
 
 void putMenuTargetBack(const StagingLayout& layout, const MenuTarget& target) {

@@ -8,7 +8,12 @@
 //   [before]  image (the registry record then, "" for none), size and time
 //             of that image's file, menu (1 when ghost\Restore.bat existed;
 //             it is kept as ghost\Restore.chk)
-//   [staged]  operation (its boot-menu name), image, time (FILETIME ticks)
+//   [staged]  operation (its boot-menu name), image, time (FILETIME ticks),
+//             id (the staging's id, which its scripts and the boot-time
+//             side's record carry), menukept (1 when the menu of before
+//             survives a failed dump of this backup)
+//   [locked]  the attributes an image and its span files had before this
+//             staging cleared them for the dump, by path
 // It stays after the operation has run; the next program start reads it
 // once and removes it.
 #pragma once
@@ -16,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "staging/staging_layout.h"
 
@@ -30,13 +36,29 @@ struct MenuTarget {
   std::string stagedOperation;
   std::string stagedImage;
   std::uint64_t stagedAt = 0;
+  std::string stagingId;
+  bool menuKeptOnFailure = false;
 };
 
 // Records the menu's target before `operation` is staged for `imagePath`.
 // With no operation pending (no boot.chk) it starts afresh; otherwise it
 // keeps what the first staging saved and records this one as staged.
 void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
-                    const std::string& imagePath, std::uint64_t now);
+                    const std::string& imagePath, std::uint64_t now, const std::string& stagingId);
+
+// Records whether the menu of before survives a failed dump of the backup
+// staged now (staged_fallbacks.h decides).
+void recordMenuKeptOnFailure(const StagingLayout& layout, bool kept);
+
+// The image and the span files beside it that a dump replaces.
+std::vector<std::string> imageAndSpanFiles(const std::string& imagePath);
+
+// Clears read-only, hidden and system on an image about to be replaced and
+// on its span files, so the dump never meets a locked file, and records the
+// attributes each had, once: a second staging keeps the first's.
+void unlockImageForDump(const StagingLayout& layout, const std::string& imagePath);
+// Gives them the recorded attributes back (a staging rolled back, an undo).
+void relockImage(const StagingLayout& layout);
 
 // The record, or nothing when there is none.
 std::optional<MenuTarget> readMenuTarget(const StagingLayout& layout);

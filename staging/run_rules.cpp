@@ -42,11 +42,15 @@ std::size_t batchLineBytes(const std::string& line) {
 
 std::size_t longestImagingLine(std::int32_t partitionNo, const std::string& imagePath,
                                bool backup) {
-  std::vector<std::string> lines = restoreLines(partitionNo, imagePath);
+  // The staging's id has a fixed length; the one used here stands for any.
+  const std::string anyStagingId(kStagingIdLength, '0');
+  std::vector<std::string> lines = menuLines(partitionNo, imagePath, anyStagingId);
+  const auto restore = restoreLines(partitionNo, imagePath, anyStagingId);
+  lines.insert(lines.end(), restore.begin(), restore.end());
   if (backup) {
     // The form of the one-time script is chosen only when it is written.
     for (const bool exists : {true, false}) {
-      const auto more = backupLines(partitionNo, imagePath, exists);
+      const auto more = backupLines(partitionNo, imagePath, exists, anyStagingId);
       lines.insert(lines.end(), more.begin(), more.end());
     }
   }

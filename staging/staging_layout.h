@@ -46,6 +46,16 @@ class StagingLayout {
   // what was staged. The boot-time scripts leave both where they are.
   std::string restoreChk() const { return sysDrive_ + "\\ghost\\Restore.chk"; }
   std::string menuTarget() const { return sysDrive_ + "\\ghost\\target.chk"; }
+  // What the boot-time side puts in place when a staged backup's imaging
+  // tool fails: the boot.ini and the Restore.bat of the restore menu before
+  // the staging (no Restore.err: no menu then).
+  std::string bootErr() const { return sysDrive_ + "\\ghost\\boot.err"; }
+  std::string restoreErr() const { return sysDrive_ + "\\ghost\\Restore.err"; }
+  // boot.ini before the pending operation, outside \ghost: when \ghost is
+  // lost, the boot-time side still puts boot.ini back from it.
+  std::string bootPrev() const { return sysDrive_ + "\\bootprev.ini"; }
+  // The record the boot-time side writes after the imaging tool has run.
+  std::string runRecord() const { return sysDrive_ + "\\pellucor.ini"; }
 
  private:
   std::string sysDrive_;

@@ -43,6 +43,10 @@ void StagingRollback::rememberFolder(const std::string& path) {
   if (!pathExists(path)) folders_.push_back(path);
 }
 
+void StagingRollback::rememberAttributes(const std::string& path) {
+  if (fileExists(path)) attributes_.emplace_back(path, attributesOf(path));
+}
+
 void StagingRollback::rememberLastImage() {
   lastImage_ = readLastImage();
   lastImageRemembered_ = true;
@@ -82,6 +86,11 @@ std::vector<std::string> StagingRollback::putBack() const {
     deleteFile(path);
   }
   for (const auto& folder : folders_) removeEmptyDirectory(folder);
+  for (const auto& [path, attributes] : attributes_) {
+    if (attributesOf(path) != attributes && !setAttributes(path, attributes)) {
+      failed.push_back(path);
+    }
+  }
   return failed;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pellucor {
@@ -25,6 +26,9 @@ class StagingRollback {
   void rememberFolder(const std::string& path);
   // The registry record of the last image.
   void rememberLastImage();
+  // Only the attributes of a file the staging may unlock (an image to be
+  // replaced: its bytes are not the staging's to keep).
+  void rememberAttributes(const std::string& path);
 
   // Puts back everything that differs from what was remembered, the last
   // remembered first. Returns what could not be put back.
@@ -40,6 +44,7 @@ class StagingRollback {
   std::vector<SavedFile> files_;
   std::vector<std::string> created_;
   std::vector<std::string> folders_;
+  std::vector<std::pair<std::string, std::uint32_t>> attributes_;
   bool lastImageRemembered_ = false;
   std::string lastImage_;
 };

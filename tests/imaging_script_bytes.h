@@ -12,9 +12,23 @@
 
 namespace pellucor::examples {
 
+// A staging's id stands in every script; the examples use this one.
+inline constexpr char kStagingId[] = "01DB6C4F8E3A2B00";
+
 inline std::string scriptBytes(const std::vector<std::string>& commandLines) {
   std::string bytes = commandLineBytes(headerLine());
   for (const auto& line : commandLines) bytes += commandLineBytes(line);
+  return bytes;
+}
+
+// A script as the program wrote it, its staging's id (chosen from the time
+// of the staging) replaced by the examples' one, for a comparison.
+inline std::string withExampleStagingId(std::string bytes) {
+  const std::string marker = "set pgid=";
+  const auto at = bytes.find(marker);
+  if (at != std::string::npos && bytes.size() >= at + marker.size() + kStagingIdLength) {
+    bytes.replace(at + marker.size(), kStagingIdLength, kStagingId);
+  }
   return bytes;
 }
 

@@ -65,7 +65,28 @@ WELCOME = [
     BLANK,
 ]
 
-# Which path runs is decided by \ghost\restore.bat and \ghost\boot.bak alone.
+LETTERS = "(c d e f g h i j k l m n o p q r s t u v w)"
+
+# The system drive: the last letter whose \\ghost holds the imaging tool, or,
+# when \\ghost or the tool is gone, the last whose root holds the loaders
+# that started this very boot (they must be there, or DOS would not run).
+# The loaders' rule runs first, so the tool's, where it finds a drive, wins.
+FIND_BY_LOADERS = "for %%c in " + LETTERS + " do if exist %%c:\\Avldr.bin if exist %%c:\\ghost.img set drv=%%c"
+FIND_BY_TOOL = "for %%c in " + LETTERS + " do if exist %%c:\\ghost\\ghost.exe set drv=%%c"
+
+# What the menu's last words say when a staged file is missing: the
+# operation does not run, boot.ini goes back to what it was before the
+# staging, and the next start is Windows.
+LOST_TEXT = [
+    echo(7, "找不到暂存的文件，本次操作无法执行。"),
+    echo(7, "启动菜单已恢复原样，即将重新启动进入 Windows。"),
+]
+
+# Which path runs is decided by \\ghost\\restore.bat and \\ghost\\boot.bak,
+# once every file the path needs is known to be there: a staged file that
+# is missing would otherwise send the start down a path that cannot finish
+# (the menu of an image not yet made, a ghost.bat that is not found) and
+# leave boot.ini starting the loaders again, at every start.
 # The restore-menu lines sit between "res" and "check": gr.bat never returns
 # (it restarts the machine), so nothing falls through into "check".
 RUNGHOST_BAT = [
@@ -73,10 +94,22 @@ RUNGHOST_BAT = [
     "cls",
     "tw /np /nm /nw >nul",
     *WELCOME,
-    "for %%c in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%c:\\ghost\\ghost.exe set drv=%%c",
+    FIND_BY_LOADERS,
+    FIND_BY_TOOL,
     "attrib %drv%:\\*.* -r -s -h >nul",
     "copy %drv%:\\ghost\\*.* z:\\ >nul",
     "set bak=%drv%:\\ghost\\boot.bak",
+    "if not exist %drv%:\\ghost\\ghost.exe goto lost",
+    # A pending operation over the restore menu without its boot.bak would
+    # run the menu instead.
+    "if exist %drv%:\\ghost\\ghost.bat if not exist %bak% if exist %drv%:\\ghost\\restore.bat goto lost",
+    "if exist %drv%:\\ghost\\boot.chk if not exist %bak% if exist %drv%:\\ghost\\restore.bat goto lost",
+    # Nothing to run, but boot.ini would take the new restore menu.
+    "if exist %bak% if not exist %drv%:\\ghost\\ghost.bat goto lost",
+    "if exist %drv%:\\ghost\\boot.chk if not exist %drv%:\\ghost\\ghost.bat goto lost",
+    # A backup without its Restore.bat would take the one-time path and
+    # delete the loaders its restore entry starts.
+    "if exist %drv%:\\ghost\\boot.err if not exist %drv%:\\ghost\\restore.bat goto lost",
     "if exist %drv%:\\ghost\\restore.bat goto res >nul",
     # Put the saved boot.ini back while the drive is still reachable (an NTFS
     # drive loses its letter at "xmsman -c"): boot.ini still starts the
@@ -86,10 +119,12 @@ RUNGHOST_BAT = [
     # make Windows think an operation is still pending.
     "Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
     "if exist %bak% Move %bak% %drv%:\\boot.ini >nul",
+    "del %drv%:\\bootprev.ini >nul",
     "xmsman -c >nul",
     "call clean.bat >nul",
     "attrib %drv%:\\*.* +r +s +h>nul",
     "call ghost.bat >nul",
+    "call record.bat >nul",
     "restart.com",
     ":res",
     "if exist %bak% goto check",
@@ -100,10 +135,65 @@ RUNGHOST_BAT = [
     "Move %bak% %drv%:\\boot.ini >nul",
     "del %drv%:\\ghost\\ghost.bat >nul",
     "del %drv%:\\ghost\\boot.chk >nul",
+    "del %drv%:\\bootprev.ini >nul",
     "attrib %drv%:\\*.* +r +s +h>nul",
     "xmsman -c >nul",
     "call ghost.bat >nul",
+    "call record.bat >nul",
     "restart.com",
+    # boot.ini as it was before the staging, from \\ghost or, when \\ghost
+    # is gone, from the copy the staging left in the root; the restore menu
+    # of before, or none; nothing left that reads as a pending operation.
+    ":lost",
+    *LOST_TEXT,
+    "if exist %drv%:\\ghost\\boot.chk Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+    "if exist %drv%:\\bootprev.ini Move %drv%:\\bootprev.ini %drv%:\\boot.ini >nul",
+    "if exist %drv%:\\ghost\\restore.chk copy %drv%:\\ghost\\restore.chk %drv%:\\ghost\\restore.bat >nul",
+    "if not exist %drv%:\\ghost\\restore.chk del %drv%:\\ghost\\restore.bat >nul",
+    "del %drv%:\\ghost\\ghost.bat >nul",
+    "del %bak% >nul",
+    "del %drv%:\\ghost\\boot.err >nul",
+    "del %drv%:\\ghost\\restore.err >nul",
+    "attrib %drv%:\\*.* +r +s +h>nul",
+    "restart.com",
+]
+
+# After the imaging tool has returned: only this side knows whether it
+# completed, so it decides the restore menu and leaves a record for the
+# program. ghost.bat and Restore.bat set pgid (the staging's id), pgop
+# (backup, restore or menu) and, when the tool fails, pgerr. The tool ran
+# without the file-system driver, and the DPMI host went with it: both are
+# loaded again, as at the start, and the system drive found again.
+# A backup that failed puts back what the restore menu restored before the
+# staging: the boot.ini and Restore.bat the staging left as boot.err and
+# restore.err (no restore.err: no menu). The record is written after the
+# dump, so no image holds the record of its own making.
+RECORD_BAT = [
+    "hdpmi32>nul",
+    "ndos -lfn -mountall -cp:936>nul",
+    "set pgdrv=",
+    FIND_BY_LOADERS.replace("set drv=", "set pgdrv="),
+    FIND_BY_TOOL.replace("set drv=", "set pgdrv="),
+    'if not "%pgdrv%"=="" set drv=%pgdrv%',
+    "set pgdrv=",
+    'if "%pgerr%"=="" set pgerr=0',
+    'if not "%pgop%"=="backup" goto write',
+    'if not "%pgerr%"=="1" goto write',
+    "if not exist z:\\boot.err goto write",
+    "attrib -r -s -h %drv%:\\boot.ini >nul",
+    "copy z:\\boot.err %drv%:\\boot.ini >nul",
+    "if exist z:\\restore.err copy z:\\restore.err %drv%:\\ghost\\restore.bat >nul",
+    "if not exist z:\\restore.err del %drv%:\\ghost\\restore.bat >nul",
+    "attrib +r +s +h %drv%:\\boot.ini >nul",
+    ":write",
+    "del %drv%:\\ghost\\boot.err >nul",
+    "del %drv%:\\ghost\\restore.err >nul",
+    # A record the program has not read yet was locked with the root's files.
+    "attrib -r -s -h %drv%:\\pellucor.ini >nul",
+    "echo [result]>%drv%:\\pellucor.ini",
+    "echo id=%pgid%>>%drv%:\\pellucor.ini",
+    "echo operation=%pgop%>>%drv%:\\pellucor.ini",
+    "echo failed=%pgerr%>>%drv%:\\pellucor.ini",
 ]
 
 CLEAN_BAT = [
@@ -148,6 +238,9 @@ GR_BAT = [
     "if errorlevel 100 goto reboot",
     'if "%?%"=="2" goto reboot',
     'if "%?%"=="1" call Restore.bat',
+    # The tool restarts the machine when the restore is done; back here, it
+    # did not complete it.
+    'if "%?%"=="1" call record.bat',
     ":reboot",
     "Restart.com",
     *MENU_BOX,
@@ -187,6 +280,7 @@ SCRIPTS = {
     "AUTOEXEC.BAT": AUTOEXEC_BAT,
     "RUNGHOST.BAT": RUNGHOST_BAT,
     "CLEAN.BAT": CLEAN_BAT,
+    "RECORD.BAT": RECORD_BAT,
     "GR.BAT": GR_BAT,
     "MOUSE.BAT": MOUSE_BAT,
     "W.BAT": W_BAT,

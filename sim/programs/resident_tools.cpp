@@ -135,8 +135,12 @@ int runXmsman(DosMachine& dos, ProgramContext& ctx) {
   dos.driverLetters.clear();
   dos.fileSystemDriver = false;
   dos.fs.setLongNames(false);
+  // Started without -r, the DPMI host stays only until its next client
+  // ends; the driver was that client, so the host leaves with it and the
+  // driver cannot be loaded again without loading the host first.
+  dos.dpmiHost = false;
   ctx.output += "IFS driver unloaded.\r\n";
-  dos.trace.stage("XMSMAN -c: file-system driver unloaded;" +
+  dos.trace.stage("XMSMAN -c: file-system driver unloaded, the DPMI host leaves with it;" +
                   (lost.empty() ? std::string(" no drive loses its letter")
                                 : " its drives lose their letters:" + lost));
   return 0;

@@ -39,7 +39,7 @@ class HandStaging {
   // after each command line).
   std::string restoreBat() const;
   std::string ghostBatBackup(bool imageExists) const;
-  std::string ghostBatRestore() const { return restoreBat(); }
+  std::string ghostBatRestore() const;
   // The partition number the Windows side gives the image's drive letter.
   int partitionNo() const;
 

@@ -25,7 +25,7 @@ SCRIPTS_DIR = os.path.join(BOOTIMAGE_DIR, "scripts")
 COMPONENT_LIST = os.path.join(SOURCE_DIR, "payload", "dos-components.txt")
 
 SCRIPT_NAMES = ["CONFIG.SYS", "AUTOEXEC.BAT", "RUNGHOST.BAT", "CLEAN.BAT",
-                "GR.BAT", "MOUSE.BAT", "W.BAT", "WBAT.INI"]
+                "RECORD.BAT", "GR.BAT", "MOUSE.BAT", "W.BAT", "WBAT.INI"]
 
 IMAGE_SIZE = 1474560
 SUPPORT = "☆技术支持：www.corvanta.com☆"
@@ -175,20 +175,32 @@ QUOTED_LINES = {
         "cls",
         "tw /np /nm /nw >nul",
         *WELCOME_SCREEN,
+        # the system drive: by the loaders that started this boot, then by
+        # the imaging tool, whose rule wins where it finds a drive
+        "for %%c in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%c:\\Avldr.bin if exist %%c:\\ghost.img set drv=%%c",
         "for %%c in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%c:\\ghost\\ghost.exe set drv=%%c",
         "attrib %drv%:\\*.* -r -s -h >nul",
         "copy %drv%:\\ghost\\*.* z:\\ >nul",
         "set bak=%drv%:\\ghost\\boot.bak",
+        # a staged file missing: the operation cannot run
+        "if not exist %drv%:\\ghost\\ghost.exe goto lost",
+        "if exist %drv%:\\ghost\\ghost.bat if not exist %bak% if exist %drv%:\\ghost\\restore.bat goto lost",
+        "if exist %drv%:\\ghost\\boot.chk if not exist %bak% if exist %drv%:\\ghost\\restore.bat goto lost",
+        "if exist %bak% if not exist %drv%:\\ghost\\ghost.bat goto lost",
+        "if exist %drv%:\\ghost\\boot.chk if not exist %drv%:\\ghost\\ghost.bat goto lost",
+        "if exist %drv%:\\ghost\\boot.err if not exist %drv%:\\ghost\\restore.bat goto lost",
         "if exist %drv%:\\ghost\\restore.bat goto res >nul",
         # one-time path; the saved boot.ini goes back first, while the drive
         # still has its letter: boot.chk, then boot.bak (a restore saves it)
         # over it
         "Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
         "if exist %bak% Move %bak% %drv%:\\boot.ini >nul",
+        "del %drv%:\\bootprev.ini >nul",
         "xmsman -c >nul",
         "call clean.bat >nul",
         "attrib %drv%:\\*.* +r +s +h>nul",
         "call ghost.bat >nul",
+        "call record.bat >nul",
         "restart.com",
         ":res",
         "if exist %bak% goto check",
@@ -201,10 +213,53 @@ QUOTED_LINES = {
         "Move %bak% %drv%:\\boot.ini >nul",
         "del %drv%:\\ghost\\ghost.bat >nul",
         "del %drv%:\\ghost\\boot.chk >nul",
+        "del %drv%:\\bootprev.ini >nul",
         "attrib %drv%:\\*.* +r +s +h>nul",
         "xmsman -c >nul",
         "call ghost.bat >nul",
+        "call record.bat >nul",
         "restart.com",
+        ":lost",
+        "echo        找不到暂存的文件，本次操作无法执行。",
+        "echo        启动菜单已恢复原样，即将重新启动进入 Windows。",
+        "if exist %drv%:\\ghost\\boot.chk Move %drv%:\\ghost\\boot.chk %drv%:\\boot.ini >nul",
+        "if exist %drv%:\\bootprev.ini Move %drv%:\\bootprev.ini %drv%:\\boot.ini >nul",
+        "if exist %drv%:\\ghost\\restore.chk copy %drv%:\\ghost\\restore.chk %drv%:\\ghost\\restore.bat >nul",
+        "if not exist %drv%:\\ghost\\restore.chk del %drv%:\\ghost\\restore.bat >nul",
+        "del %drv%:\\ghost\\ghost.bat >nul",
+        "del %bak% >nul",
+        "del %drv%:\\ghost\\boot.err >nul",
+        "del %drv%:\\ghost\\restore.err >nul",
+        "attrib %drv%:\\*.* +r +s +h>nul",
+        "restart.com",
+    ],
+    "RECORD.BAT": [
+        # the DPMI host left with the file-system driver: both again
+        "hdpmi32>nul",
+        "ndos -lfn -mountall -cp:936>nul",
+        "set pgdrv=",
+        "for %%c in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%c:\\Avldr.bin if exist %%c:\\ghost.img set pgdrv=%%c",
+        "for %%c in (c d e f g h i j k l m n o p q r s t u v w) do if exist %%c:\\ghost\\ghost.exe set pgdrv=%%c",
+        "if not \"%pgdrv%\"==\"\" set drv=%pgdrv%",
+        "set pgdrv=",
+        "if \"%pgerr%\"==\"\" set pgerr=0",
+        # a failed backup puts back the menu of before
+        "if not \"%pgop%\"==\"backup\" goto write",
+        "if not \"%pgerr%\"==\"1\" goto write",
+        "if not exist z:\\boot.err goto write",
+        "attrib -r -s -h %drv%:\\boot.ini >nul",
+        "copy z:\\boot.err %drv%:\\boot.ini >nul",
+        "if exist z:\\restore.err copy z:\\restore.err %drv%:\\ghost\\restore.bat >nul",
+        "if not exist z:\\restore.err del %drv%:\\ghost\\restore.bat >nul",
+        "attrib +r +s +h %drv%:\\boot.ini >nul",
+        ":write",
+        "del %drv%:\\ghost\\boot.err >nul",
+        "del %drv%:\\ghost\\restore.err >nul",
+        "attrib -r -s -h %drv%:\\pellucor.ini >nul",
+        "echo [result]>%drv%:\\pellucor.ini",
+        "echo id=%pgid%>>%drv%:\\pellucor.ini",
+        "echo operation=%pgop%>>%drv%:\\pellucor.ini",
+        "echo failed=%pgerr%>>%drv%:\\pellucor.ini",
     ],
     "CLEAN.BAT": [
         "Move %bak% %drv%:\\boot.ini >nul",
@@ -223,6 +278,7 @@ QUOTED_LINES = {
         "if errorlevel 100 goto reboot",
         "if \"%?%\"==\"2\" goto reboot",
         "if \"%?%\"==\"1\" call Restore.bat",
+        "if \"%?%\"==\"1\" call record.bat",
         ":reboot",
         "Restart.com",
         *MENU_BOX,

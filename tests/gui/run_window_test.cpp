@@ -30,6 +30,7 @@ using test::kPendingRestoreIni;
 using test::kXpBootIni;
 using test::kXpDefault;
 using test::loadScript;
+using test::oneTimeRestoreScript;
 using test::readFile;
 using test::rhsBits;
 using test::writeFile;
@@ -327,7 +328,7 @@ TEST_F(RunWindowTest, RestoreFromAFixedDriveAsksOneQuestion) {
   run("D:\\Ghost\\SysBak.gho", true);
   answer("还原系统", "您确定要执行还原系统吗？", IDOK);
   declineRestart("还原系统");
-  expectRestoreStaged(loadScript(2, "D:\\Ghost\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(2, "D:\\Ghost\\SysBak.gho"));
 }
 
 TEST_F(RunWindowTest, RestoreFromACdCopiesTheImageFirst) {
@@ -344,7 +345,7 @@ TEST_F(RunWindowTest, RestoreFromACdCopiesTheImageFirst) {
   EXPECT_EQ(windowText(control(kIdEdit1)), "F:\\SysBak.gho");
   EXPECT_EQ(readFile("F:\\SysBak.gho"), image);
   EXPECT_EQ(readFile("E:\\Ghost\\SysBak.gho"), image);
-  expectRestoreStaged(loadScript(3, "F:\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(3, "F:\\SysBak.gho"));
 }
 
 TEST_F(RunWindowTest, RestoreFromACdDeclinedOrItsDialogCancelledStagesNothing) {

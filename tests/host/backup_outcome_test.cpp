@@ -1,5 +1,4 @@
-// The verdict on a backup's image at the next program start, and the
-// free-space question before a backup.
+// The free-space question before a backup, and the span files it counts.
 #include "staging/backup_outcome.h"
 
 #include <gtest/gtest.h>
@@ -7,54 +6,7 @@
 namespace pellucor {
 namespace {
 
-constexpr std::uint64_t kSecond = 10'000'000;
-constexpr std::uint64_t kStaged = 1000 * kSecond;
 constexpr std::uint64_t kMegabyte = 1024 * 1024;
-constexpr std::uint64_t kRoomy = 500 * kMegabyte;
-
-ImageFileFacts file(std::uint64_t size, std::uint64_t lastWrite) {
-  return {true, false, size, lastWrite};
-}
-
-TEST(BackupVerdict, EachWayADumpFailsIsTold) {
-  const struct {
-    const char* what;
-    ImageFileFacts image;
-    std::uint64_t freeBytes;
-    BackupVerdict verdict;
-  } cases[] = {
-      {"written after the staging", file(700 * kMegabyte, kStaged + 90 * kSecond), kRoomy,
-       BackupVerdict::Usable},
-      {"in the staging's 2 FAT seconds", file(700 * kMegabyte, kStaged - kSecond), kRoomy,
-       BackupVerdict::Usable},
-      {"never written", {}, kRoomy, BackupVerdict::Missing},
-      {"a folder of that name", {true, true, 0, kStaged + kSecond}, kRoomy, BackupVerdict::Folder},
-      {"an empty file", file(0, kStaged + kSecond), kRoomy, BackupVerdict::Empty},
-      {"the older image left as it was", file(700 * kMegabyte, kStaged - 3 * kSecond), kRoomy,
-       BackupVerdict::NotWritten},
-      {"cut off by a full drive", file(90 * kMegabyte, kStaged + kSecond), 4096,
-       BackupVerdict::ImageDriveFull},
-      {"just under the full mark", file(90 * kMegabyte, kStaged + kSecond), kMegabyte - 1,
-       BackupVerdict::ImageDriveFull},
-      {"at the full mark", file(90 * kMegabyte, kStaged + kSecond), kMegabyte,
-       BackupVerdict::Usable},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(judgeBackupImage(c.image, kStaged, c.freeBytes), c.verdict) << c.what;
-  }
-}
-
-TEST(PreviousImage, IsTheRecordedOneOnlyWithTheSameSizeAndTime) {
-  const ImageFileFacts recorded = file(700 * kMegabyte, kStaged - 86400 * kSecond);
-  EXPECT_TRUE(isUnchangedImage(recorded, recorded.size, recorded.lastWrite));
-  EXPECT_FALSE(isUnchangedImage(file(recorded.size + 1, recorded.lastWrite), recorded.size,
-                                recorded.lastWrite));
-  EXPECT_FALSE(isUnchangedImage(file(recorded.size, recorded.lastWrite + kSecond), recorded.size,
-                                recorded.lastWrite));
-  EXPECT_FALSE(isUnchangedImage({}, recorded.size, recorded.lastWrite));
-  EXPECT_FALSE(isUnchangedImage({true, true, recorded.size, recorded.lastWrite}, recorded.size,
-                                recorded.lastWrite));
-}
 
 TEST(BackupSpace, AsksWhenTheCompressedImageMayNotFit) {
   const struct {

@@ -23,9 +23,15 @@ constexpr char kUntouchedCaption[] = "撤消操作(&U)";
 using examples::headerOnlyScript;
 using examples::scriptBytes;
 
-// The restore script for the image on the partition the scan must give it.
-std::string restoreScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return scriptBytes(restoreLines(partitionNo, imagePath));
+// The restore menu's and the one-time restore's script for the image on
+// the partition the scan must give it (0: none, the header alone).
+std::string menuScript(std::int32_t partitionNo, const std::string& imagePath) {
+  if (partitionNo == 0) return headerOnlyScript();
+  return scriptBytes(menuLines(partitionNo, imagePath, examples::kStagingId));
+}
+std::string oneTimeRestoreScript(std::int32_t partitionNo, const std::string& imagePath) {
+  if (partitionNo == 0) return headerOnlyScript();
+  return scriptBytes(restoreLines(partitionNo, imagePath, examples::kStagingId));
 }
 
 class ImagingScripts : public ::testing::Test {
@@ -36,6 +42,7 @@ class ImagingScripts : public ::testing::Test {
     wipeDrive('F');
     ASSERT_TRUE(CreateDirectoryA("C:\\ghost", nullptr));
     writeLastImage(kSentinel);
+    t.form.StagingId = examples::kStagingId;
   }
 
   void writeGhostBat(const std::string& imagePath, bool restore) {
@@ -50,34 +57,35 @@ class ImagingScripts : public ::testing::Test {
 TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
   const struct {
     const char* imagePath;
-    std::string expected;
+    std::int32_t partition;  // 0: no imaging command
   } cases[] = {
       // The worked example: D: is partition 2.
-      {examples::kImagePath, examples::kRestoreScript},
-      {"d:\\ghost\\sysbak.gho", restoreScript(2, "d:\\ghost\\sysbak.gho")},
+      {examples::kImagePath, 2},
+      {"d:\\ghost\\sysbak.gho", 2},
       // The second worked example: D: fixed, E: a CD-ROM, F: fixed. The
       // system numbers F: partition 3; the CD-ROM is no partition.
-      {"f:\\backup\\xp.gho", restoreScript(3, "f:\\backup\\xp.gho")},
+      {"f:\\backup\\xp.gho", 3},
       // Z: is fixed but without a number, and the CD-ROM lies before it:
       // a letter count is not to be trusted, no imaging command.
-      {"Z:\\pellucor-absent\\xp.gho", headerOnlyScript()},
+      {"Z:\\pellucor-absent\\xp.gho", 0},
       // No fixed drive from D: on: the header alone, 13 bytes.
-      {"C:\\Ghost\\SysBak.gho", headerOnlyScript()},
-      {"E:\\Ghost\\SysBak.gho", headerOnlyScript()},
-      {"G:\\Ghost\\SysBak.gho", headerOnlyScript()},
-      {"H:\\Ghost\\SysBak.gho", headerOnlyScript()},
+      {"C:\\Ghost\\SysBak.gho", 0},
+      {"E:\\Ghost\\SysBak.gho", 0},
+      {"G:\\Ghost\\SysBak.gho", 0},
+      {"H:\\Ghost\\SysBak.gho", 0},
   };
+  EXPECT_EQ(menuScript(2, examples::kImagePath), examples::kRestoreScript);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.imagePath);
     t.view.cansleCaption = kUntouchedCaption;
     t.view.edit = c.imagePath;
     t.form.hf();
-    EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), c.expected);
+    EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), menuScript(c.partition, c.imagePath));
     EXPECT_EQ(t.view.cansleCaption, kUntouchedCaption);
 
     writeGhostBat(c.imagePath, /*restore=*/true);
-    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), c.expected);
-    const bool matched = c.expected.size() > 13;
+    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), oneTimeRestoreScript(c.partition, c.imagePath));
+    const bool matched = c.partition != 0;
     EXPECT_EQ(t.view.cansleCaption, matched ? "撤消还原(&U)" : kUntouchedCaption);
     EXPECT_EQ(readLastImage(), kSentinel);  // a restore never records
   }
@@ -95,7 +103,8 @@ TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsTheFi
       {examples::kImagePath, nullptr, examples::kBackupToNewImage},
       // F: is partition 4; the image exists under another letter case.
       {"f:\\Backup\\XP.Gho", "F:\\Backup\\XP.gho",
-       scriptBytes(backupLines(3, "f:\\Backup\\XP.Gho", /*imageExists=*/true))},
+       scriptBytes(
+           backupLines(3, "f:\\Backup\\XP.Gho", /*imageExists=*/true, examples::kStagingId))},
       {"Z:\\pellucor-absent\\xp.gho", nullptr, headerOnlyScript()},
       {"G:\\Ghost\\SysBak.gho", nullptr, headerOnlyScript()},
       {"C:\\Ghost\\SysBak.gho", nullptr, headerOnlyScript()},
@@ -129,10 +138,10 @@ TEST_F(ImagingScripts, ReplacesExistingScriptsWhateverTheirAttributes) {
   t.view.edit = examples::kImagePath;
   t.form.hf();
   writeGhostBat(examples::kImagePath, /*restore=*/true);
+  EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), examples::kRestoreScript);
+  EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), examples::kOneTimeRestoreScript);
   for (const char* path : {"C:\\ghost\\Restore.bat", "C:\\ghost\\ghost.bat"}) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(readFile(path), examples::kRestoreScript);
-    EXPECT_EQ(rhsBits(path), 0u);
+    EXPECT_EQ(rhsBits(path), 0u) << path;
   }
 }
 

@@ -254,7 +254,7 @@ TEST_F(RunClick, RestoreFromAFixedDriveAsksOneQuestionAndLeavesTheRecordAndMenuS
   EXPECT_EQ(t.view.messages[0].caption, "还原系统");
   EXPECT_EQ(t.view.messages[1].text, restartQuestion("还原系统"));
   EXPECT_EQ(t.view.timeoutDialogShown, 0);
-  expectRestoreStaged(loadScript(2, "D:\\Ghost\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(2, "D:\\Ghost\\SysBak.gho"));
   EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), "the restore menu's script");
 }
 
@@ -300,7 +300,7 @@ TEST_F(RestoreFromCd, AsksOnlyTheCopyQuestionThenCopiesAndStagesTheCopy) {
   EXPECT_EQ(t.form.CopySource, kSource);
   EXPECT_EQ(t.view.edit, "F:\\Copy\\SysBak.gho");
   EXPECT_EQ(readFile("F:\\Copy\\SysBak.gho"), readFile(kSource));
-  expectRestoreStaged(loadScript(3, "F:\\Copy\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(3, "F:\\Copy\\SysBak.gho"));
 }
 
 TEST_F(RestoreFromCd, DecliningTheCopyCancellingTheDialogOrAbortingTheCopyStagesNothing) {

@@ -39,15 +39,21 @@ inline constexpr unsigned kRestartQuestion = MB_TOPMOST | MB_ICONQUESTION | MB_O
 
 // The one-time and restore-menu scripts for the image on partition
 // `partitionNo`, as the text builders make them.
+// Each carries the examples' staging id; compare with withExampleStagingId.
 inline std::string loadScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return examples::scriptBytes(restoreLines(partitionNo, imagePath));
+  return examples::scriptBytes(menuLines(partitionNo, imagePath, examples::kStagingId));
+}
+inline std::string oneTimeRestoreScript(std::int32_t partitionNo, const std::string& imagePath) {
+  return examples::scriptBytes(restoreLines(partitionNo, imagePath, examples::kStagingId));
 }
 inline std::string newImageBackupScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return examples::scriptBytes(backupLines(partitionNo, imagePath, /*imageExists=*/false));
+  return examples::scriptBytes(
+      backupLines(partitionNo, imagePath, /*imageExists=*/false, examples::kStagingId));
 }
 inline std::string existingImageBackupScript(std::int32_t partitionNo,
                                              const std::string& imagePath) {
-  return examples::scriptBytes(backupLines(partitionNo, imagePath, /*imageExists=*/true));
+  return examples::scriptBytes(
+      backupLines(partitionNo, imagePath, /*imageExists=*/true, examples::kStagingId));
 }
 
 inline std::string restartQuestion(const std::string& opName) {
@@ -119,7 +125,9 @@ class RunTest : public ::testing::Test {
     EXPECT_EQ(rhsBits("C:\\ghost\\boot.chk"), 0u);
     EXPECT_EQ(readFile("C:\\boot.ini"), pendingIni);
     EXPECT_EQ(rhsBits("C:\\boot.ini"), kAttrHidden);
-    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), ghostBat);
+    EXPECT_EQ(examples::withExampleStagingId(readFile("C:\\ghost\\ghost.bat")), ghostBat);
+    // boot.ini of before, outside \ghost, for when \ghost is lost.
+    EXPECT_EQ(readFile("C:\\bootprev.ini"), kXpBootIni);
     EXPECT_EQ(rhsBits("C:\\ghost"), kAttrHidden);
     EXPECT_TRUE(t.view.cansleVisible);
   }
@@ -127,7 +135,8 @@ class RunTest : public ::testing::Test {
   void expectBackupStaged(const std::string& ghostBat, const std::string& restoreBat,
                           const std::string& imagePath, const std::string& bootBak) {
     expectStagedCommon(kPendingBackupIni, ghostBat);
-    EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), restoreBat);
+    EXPECT_EQ(examples::withExampleStagingId(readFile("C:\\ghost\\Restore.bat")), restoreBat);
+    EXPECT_TRUE(fileExists("C:\\ghost\\boot.err"));
     EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), bootBak);
     EXPECT_EQ(rhsBits("C:\\ghost\\boot.bak"), 0u);
     EXPECT_EQ(readLastImage(), imagePath);

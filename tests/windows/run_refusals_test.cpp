@@ -373,7 +373,7 @@ TEST_F(RunCopiesFromMedia, AnExistingDestinationIsOverwrittenNotRenamed) {
   } while (FindNextFileA(find, &found));
   FindClose(find);
   EXPECT_EQ(files, 1);
-  expectRestoreStaged(loadScript(3, "F:\\Ghost\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(3, "F:\\Ghost\\SysBak.gho"));
 }
 
 TEST_F(RunCopiesFromMedia, ACopyThatFailedOrCameOutShortStagesNothing) {
@@ -422,7 +422,7 @@ TEST_F(RunCopiesFromMedia, PathsLongerThanMaxPathAreCopiedWhole) {
   ASSERT_EQ(t.form.CopyFrom.size(), source.size() + 2);
   EXPECT_EQ(t.form.CopyFrom[source.size() + 1], '\0');
   EXPECT_EQ(readFile("F:\\SysBak.gho"), "the image on the CD");
-  expectRestoreStaged(loadScript(3, "F:\\SysBak.gho"));
+  expectRestoreStaged(oneTimeRestoreScript(3, "F:\\SysBak.gho"));
 }
 
 }  // namespace

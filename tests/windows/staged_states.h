@@ -12,6 +12,8 @@
 #include "staging/menu_target.h"
 #include "staging/payload_extraction.h"
 #include "staging/registry_record.h"
+#include "staging/run_record.h"
+#include "staging/staged_fallbacks.h"
 #include "staging/staging_layout.h"
 #include "tests/windows/test_machine.h"
 
@@ -41,7 +43,8 @@ inline void stagePending(const StagingLayout& layout, const std::string& operati
                          std::string image = readLastImage()) {
   forceDirectories(layout.ghostDir());
   const bool backup = operationName == kBackupName;
-  saveMenuTarget(layout, operationName, image, currentFileTime());
+  const std::uint64_t now = currentFileTime();
+  saveMenuTarget(layout, operationName, image, now, stagingIdFrom(now));
   // The saved copies are made with fail-if-exists: a refused copy is the
   // normal case of a second staging, so their results are not examined.
   if (backup) {
@@ -51,6 +54,7 @@ inline void stagePending(const StagingLayout& layout, const std::string& operati
   writePayloads(GetModuleHandleA(nullptr), layout);
   static_cast<void>(makePreOperationCopy(layout));
   if (!backup) static_cast<void>(makePreRestoreCopy(layout));
+  recordMenuKeptOnFailure(layout, stageFallbacks(layout, backup));
   writeFile(layout.ghostBat(), "rem one-time imaging\r\n");
   if (backup && !image.empty()) writeLastImage(image);
   writePendingEntry(layout, operationName);
@@ -64,6 +68,7 @@ inline void runPendingPathAtStart(const StagingLayout& layout) {
   MoveFileExA(layout.bootBak().c_str(), layout.bootIni().c_str(), MOVEFILE_REPLACE_EXISTING);
   DeleteFileA(layout.ghostBat().c_str());
   DeleteFileA(layout.bootChk().c_str());
+  DeleteFileA(layout.bootPrev().c_str());
 }
 
 }  // namespace pellucor::test

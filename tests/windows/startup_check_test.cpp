@@ -39,6 +39,15 @@ class StartupCheckTest : public ::testing::Test {
   }
   void TearDown() override { RegDeleteKeyA(HKEY_CURRENT_USER, kRegistryKey); }
 
+  // The restore menu's script for `image`, as the program writes it.
+  static void t_hf(const StagingLayout& layout, const std::string& image) {
+    FormUnderTest form;
+    form.view.edit = image;
+    form.form.SysDrive = layout.sysDrive();
+    form.form.StagingId = "0000000000000003";
+    form.form.hf();
+  }
+
   static void record(DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyA(HKEY_CURRENT_USER, kRegistryKey, &key), ERROR_SUCCESS);
@@ -375,66 +384,103 @@ TEST_F(StartupCheckTest, ARecordOfAnotherTypeEndsTheCheckWithItsError) {
 }
 
 }  // namespace
-// After a staged backup has run, the next start checks its image once: a
-// backup that made none gives the restore menu its earlier image back, when
-// that is still as it was, or removes the menu, and says so.
-TEST_F(StartupCheckTest, ABackupThatMadeNoUsableImageIsToldOnceAndTheMenuFollows) {
+// What the boot-time side writes after the imaging tool has run (its
+// RECORD.BAT echoes these lines).
+void writeRunRecord(const StagingLayout& layout, const std::string& id, const char* operation,
+                    bool failed) {
+  writeFile(layout.runRecord(), "[result]\r\nid=" + id + "\r\noperation=" + operation +
+                                    "\r\nfailed=" + (failed ? "1" : "0") + "\r\n");
+}
+
+// After a staged operation has run, the next start reports from the record
+// the boot-time side left, and only from a record of that very staging: the
+// registry record follows the restore menu the boot-time side left.
+TEST_F(StartupCheckTest, TheNextStartReportsFromTheRecordOnlyAndTheRegistryFollowsTheMenu) {
   const StagingLayout layout("C:");
   const std::string earlier = "D:\\Ghost\\Earlier.gho";
-  const std::string earlierScript = "rem restore menu of the earlier image\r\n";
   const struct {
     const char* name;
-    bool earlierMenu;       // a restore menu for `earlier` before the backup
-    bool imageWritten;      // the dump wrote the new image
-    int answer;             // to the question, when one is asked
-    const char* menuImage;  // what the menu restores afterwards ("" none)
+    const char* menuBefore;  // the image of the restore menu before ("" none)
+    const char* operation;   // of the record
+    bool failed;
+    bool sameStaging;
+    const char* told;       // a piece of the warning ("" none)
+    const char* lastImage;  // the registry record afterwards
   } cases[] = {
-      {"a usable image", true, true, 0, kImage.c_str()},
-      {"no image, the earlier one taken back", true, false, IDYES, earlier.c_str()},
-      {"no image, the earlier one declined", true, false, IDNO, ""},
-      {"no image and none before", false, false, 0, ""},
+      {"completed", earlier.c_str(), "backup", false, true, "", kImage.c_str()},
+      {"failed, the earlier menu stays", earlier.c_str(), "backup", true, true,
+       "仍然还原之前的镜像D:\\Ghost\\Earlier.gho", earlier.c_str()},
+      {"failed into the menu's own image", kImage.c_str(), "backup", true, true,
+       "已被这次没有完成的备份改写", ""},
+      {"failed, no menu before", "", "backup", true, true, "启动菜单中没有“还原系统”", ""},
+      {"a record of another staging", earlier.c_str(), "backup", true, false, "", kImage.c_str()},
+      {"a staged restore failed", earlier.c_str(), "restore", true, true,
+       "最近一次暂存的系统还原没有完成", earlier.c_str()},
   };
   for (const auto& c : cases) {
     SetUp();
-    if (c.earlierMenu) {
-      writeImage(earlier);
-      writeLastImage(earlier);
-      stageRestoreMenu(layout, "3");
-      writeFile(layout.restoreBat(), earlierScript);
+    const std::string menuBefore = c.menuBefore;
+    if (!menuBefore.empty()) {
+      writeImage(menuBefore);
+      writeLastImage(menuBefore);
+      t_hf(layout, menuBefore);
+      addRestoreEntryToBootIni(layout, "3");
     }
-    stagePending(layout, kBackupName, kImage);
+    const bool backup = std::string(c.operation) == "backup";
+    stagePending(layout, backup ? kBackupName : kRestoreName, kImage);
+    const std::string id = readMenuTarget(layout)->stagingId;
     runPendingPathAtStart(layout);
-    if (c.imageWritten) writeImage(kImage);
+    writeImage(kImage);
+    writeRunRecord(layout, c.sameStaging ? id : "0000000000000001", c.operation, c.failed);
 
     FormUnderTest t;
-    t.view.messageAnswers = {c.answer ? c.answer : IDOK};
+    t.view.messageAnswers = {IDCANCEL};
     t.form.FormCreate();
 
-    const bool failed = !c.imageWritten;
-    const std::size_t boxes = !failed ? 0 : c.answer == IDNO ? 2 : 1;
-    ASSERT_EQ(t.view.messages.size(), boxes) << c.name;
-    for (const auto& box : t.view.messages) {
-      EXPECT_EQ(box.caption, "备份没有成功") << c.name;
-      EXPECT_NE(box.text.find(kImage + "（镜像文件不存在）"), std::string::npos) << c.name;
+    const std::string told = c.told;
+    if (told.empty()) {
+      for (const auto& box : t.view.messages) {
+        EXPECT_EQ(box.text.find("没有完成"), std::string::npos) << c.name;
+      }
+    } else {
+      ASSERT_FALSE(t.view.messages.empty()) << c.name;
+      EXPECT_NE(t.view.messages[0].text.find(told), std::string::npos) << c.name;
+      EXPECT_NE(t.view.messages[0].text.find(kImage), std::string::npos) << c.name;
+      EXPECT_EQ(t.view.messages[0].style, static_cast<unsigned>(MB_ICONWARNING)) << c.name;
+      EXPECT_EQ(t.view.messages[0].text.find("没有已知完好的镜像"), std::string::npos);
     }
-    if (c.answer) {
-      EXPECT_EQ(t.view.messages[0].style, static_cast<unsigned>(MB_ICONWARNING | MB_YESNO));
-      EXPECT_NE(t.view.messages[0].text.find(earlier), std::string::npos) << c.name;
-    }
-    const std::string menuImage = c.menuImage;
-    EXPECT_EQ(readLastImage(), menuImage) << c.name;
-    EXPECT_EQ(t.form.LastImage, menuImage) << c.name;
-    EXPECT_EQ(readBootEntry(layout.bootIni()), menuImage.empty() ? "" : kRestoreName) << c.name;
-    if (menuImage == earlier) EXPECT_EQ(readFile(layout.restoreBat()), earlierScript) << c.name;
-    if (menuImage.empty()) EXPECT_FALSE(pathExists(layout.restoreBat())) << c.name;
+    EXPECT_EQ(readLastImage(), c.lastImage) << c.name;
+    EXPECT_FALSE(pathExists(layout.runRecord())) << c.name;
     EXPECT_FALSE(pathExists(layout.menuTarget())) << c.name;
+    EXPECT_FALSE(pathExists(layout.bootPrev())) << c.name;
 
-    // Once for each backup.
+    // Once for each operation.
     FormUnderTest again;
     again.view.messageAnswers = {IDCANCEL};
     again.form.FormCreate();
-    EXPECT_TRUE(again.view.messages.empty()) << c.name;
+    for (const auto& box : again.view.messages) {
+      EXPECT_EQ(box.text.find("没有完成"), std::string::npos) << c.name;
+    }
   }
+}
+
+// A restore from the menu that the tool did not complete is told once, with
+// the menu's image, whatever staging its script came from.
+TEST_F(StartupCheckTest, AFailedRestoreFromTheMenuIsToldOnce) {
+  const StagingLayout layout("C:");
+  writeImage(kImage);
+  writeLastImage(kImage);
+  writeRunRecord(layout, "0000000000000002", "menu", true);
+  FormUnderTest t;
+  t.view.messageAnswers = {IDCANCEL};
+  t.form.FormCreate();
+  ASSERT_FALSE(t.view.messages.empty());
+  EXPECT_EQ(t.view.messages[0].caption, "还原没有成功");
+  EXPECT_NE(
+      t.view.messages[0].text.find("从启动菜单的“还原系统”还原系统没有完成：镜像工具从" + kImage),
+      std::string::npos);
+  EXPECT_EQ(readLastImage(), kImage);
+  EXPECT_FALSE(pathExists(layout.runRecord()));
 }
 
 // While the backup is still pending nothing has run: nothing is said, and

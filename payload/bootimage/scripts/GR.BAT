@@ -6,6 +6,7 @@ cls
 if errorlevel 100 goto reboot
 if "%?%"=="2" goto reboot
 if "%?%"=="1" call Restore.bat
+if "%?%"=="1" call record.bat
 :reboot
 Restart.com
 :menu " Pellucor v2.0 " [x]

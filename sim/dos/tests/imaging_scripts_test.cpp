@@ -97,8 +97,8 @@ TEST_F(ImagingScriptsTest, BackupToANewImageDumpsThenFindsAndLocks) {
 // ghost.bat for a backup to a new image at `pathOnD`, as the Windows side
 // writes it.
 std::string backupToNewImage(const std::string& pathOnD) {
-  return pellucor::examples::scriptBytes(
-      pellucor::backupLines(2, "D:" + pathOnD, /*imageExists=*/false));
+  return pellucor::examples::scriptBytes(pellucor::backupLines(
+      2, "D:" + pathOnD, /*imageExists=*/false, pellucor::examples::kStagingId));
 }
 
 // COMMAND.COM drops what a batch line holds beyond 127 bytes. The find line

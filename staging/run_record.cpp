@@ -1,0 +1,43 @@
+#include "staging/run_record.h"
+
+#include <cstdio>
+
+#include "platform/file_system.h"
+#include "platform/profile_file.h"
+
+namespace pellucor {
+namespace {
+
+constexpr const char* kSection = "result";
+
+RecordedOperation operationFrom(const std::string& text) {
+  if (text == "backup") return RecordedOperation::Backup;
+  if (text == "restore") return RecordedOperation::Restore;
+  if (text == "menu") return RecordedOperation::Menu;
+  return RecordedOperation::Unknown;
+}
+
+}  // namespace
+
+std::optional<RunRecord> readRunRecord(const StagingLayout& layout) {
+  const std::string path = layout.runRecord();
+  if (!fileExists(path)) return std::nullopt;
+  RunRecord record;
+  record.stagingId = readProfileString(path, kSection, "id");
+  record.operation = operationFrom(readProfileString(path, kSection, "operation"));
+  record.failed = readProfileString(path, kSection, "failed") == "1";
+  return record;
+}
+
+void discardRunRecord(const StagingLayout& layout) {
+  setAttributes(layout.runRecord(), kAttrCleared);
+  deleteFile(layout.runRecord());
+}
+
+std::string stagingIdFrom(std::uint64_t fileTime) {
+  char text[17] = {};
+  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(fileTime));
+  return text;
+}
+
+}  // namespace pellucor

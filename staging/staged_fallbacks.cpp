@@ -1,0 +1,57 @@
+#include "staging/staged_fallbacks.h"
+
+#include "platform/file_system.h"
+#include "staging/boot_ini.h"
+#include "staging/imaging_script_text.h"
+#include "staging/staged_compression.h"
+
+namespace pellucor {
+namespace {
+
+void replaceWith(const std::string& path, const std::string& bytes) {
+  setAttributes(path, kAttrCleared);
+  writeWholeFile(path, bytes);
+}
+
+}  // namespace
+
+bool restoreTheSameImage(const std::string& scriptText, const std::string& otherScriptText) {
+  const std::string line = imagingLineOf(scriptText);
+  return !line.empty() && line == imagingLineOf(otherScriptText);
+}
+
+void discardBackupFallbacks(const StagingLayout& layout) {
+  for (const auto& path : {layout.bootErr(), layout.restoreErr()}) {
+    setAttributes(path, kAttrCleared);
+    deleteFile(path);
+  }
+}
+
+bool stageFallbacks(const StagingLayout& layout, bool backup) {
+  const std::string bootBefore = readWholeFile(layout.bootChk());
+  replaceWith(layout.bootPrev(), bootBefore);
+  if (!backup) {
+    discardBackupFallbacks(layout);
+    return true;
+  }
+  const bool menuBefore = fileExists(layout.restoreChk());
+  const std::string menuScriptBefore = menuBefore ? readWholeFile(layout.restoreChk()) : "";
+  const bool menuKept =
+      menuBefore && !restoreTheSameImage(menuScriptBefore, readWholeFile(layout.restoreBat()));
+  replaceWith(layout.bootErr(), bootBefore);
+  if (!menuKept) removeBootEntry(layout.bootErr());
+  if (menuKept) {
+    replaceWith(layout.restoreErr(), menuScriptBefore);
+    keepStagedFileUncompressed(layout, layout.restoreErr());
+  } else {
+    setAttributes(layout.restoreErr(), kAttrCleared);
+    deleteFile(layout.restoreErr());
+  }
+  // DOS reads them at the next start; its file-system driver's handling of
+  // compressed files is not known.
+  keepStagedFileUncompressed(layout, layout.bootErr());
+  keepStagedFileUncompressed(layout, layout.bootPrev());
+  return menuKept;
+}
+
+}  // namespace pellucor
