@@ -29,7 +29,9 @@ class BootPaths : public ::testing::Test {
   // what they had.
   static void expectRootFiles(const MachineFixture& machine, unsigned attrs) {
     for (const auto& entry : fs::directory_iterator(machine.partitionDir(1))) {
-      if (entry.is_directory()) continue;
+      // The record the boot-time side writes after the imaging tool has run
+      // comes after the root's files were locked.
+      if (entry.is_directory() || entry.path().filename() == "pellucor.ini") continue;
       EXPECT_EQ(machine.attributes(1, "\\" + entry.path().filename().string()), attrs)
           << entry.path();
     }
@@ -42,7 +44,7 @@ class BootPaths : public ::testing::Test {
 
 // --- the choice rule ------------------------------------------------------
 
-enum class ScriptPath { kOneTime, kPendingOperation, kRestoreMenu };
+enum class ScriptPath { kOneTime, kPendingOperation, kRestoreMenu, kCannotRun };
 
 struct ChoiceCase {
   const char* name;
@@ -107,6 +109,18 @@ TEST_P(ChoiceRule, PathAndItsEffectsOnTheSystemDrive) {
       EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "WBAT: Esc"));
       EXPECT_FALSE(ghostRan(machine.trace));
       break;
+    case ScriptPath::kCannotRun:
+      // A pending operation over the restore menu without its boot.bak
+      // would run the menu instead, and boot.ini would start it again at
+      // every start: the operation does not run, boot.ini goes back.
+      EXPECT_EQ(machine.read(1, "\\boot.ini"), savedIni);
+      for (const char* gone : {"\\ghost\\ghost.bat", "\\ghost\\boot.chk"}) {
+        EXPECT_FALSE(machine.exists(1, gone)) << gone;
+      }
+      expectRootFiles(machine, kRHS);
+      EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "找不到暂存的文件"));
+      EXPECT_FALSE(ghostRan(machine.trace));
+      break;
   }
 }
 
@@ -115,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChoiceCase{"NeitherFile", false, false, ScriptPath::kOneTime},
                       ChoiceCase{"BootBakAlone", false, true, ScriptPath::kOneTime},
                       ChoiceCase{"Both", true, true, ScriptPath::kPendingOperation},
-                      ChoiceCase{"RestoreBatAlone", true, false, ScriptPath::kRestoreMenu}),
+                      ChoiceCase{"RestoreBatAlone", true, false, ScriptPath::kCannotRun}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 // --- the states the Windows side leaves -----------------------------------
@@ -237,35 +251,27 @@ TEST_F(WindowsStates, NothingStagedStartsWindowsWithoutTheChain) {
 // chosen for the restore; Esc restarts into the same menu, for ever. That is
 // why the program saves boot.bak for a restore too
 // (pending_operations_test.cpp).
-TEST_F(WindowsStates, RestoreStagedOverTheMenuGoesToTheMenuNotToTheChosenImage) {
+TEST_F(WindowsStates, RestoreStagedOverTheMenuWithoutItsBootBakDoesNotRunAndWindowsStarts) {
   MachineFixture machine("FF");
   HandStaging(machine).addRestoreMenu();
   imagePartition1(machine);
-  const DiskSnapshot menuImage = machine.snapshot(1);
   machine.write(1, "\\OTHER.TXT", "only in the other image\r\n");
   imagePartition1(machine, 2, "\\Ghost\\Other.gho");
   HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore(HandStaging::RestoreSaves::BootChkOnly);
-
-  const RunResult result = machine.boot(false);
-  SCOPED_TRACE(traceText(machine.trace));
-  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
-  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "WBAT: the countdown runs out"));
-  EXPECT_FALSE(machine.exists(1, "\\OTHER.TXT"));
-  EXPECT_EQ(machine.snapshot(1), menuImage);
-}
-
-TEST_F(WindowsStates, RestoreStagedOverTheMenuAndEscLoops) {
-  MachineFixture machine("FF");
-  HandStaging(machine).addRestoreMenu();
-  imagePartition1(machine);
-  imagePartition1(machine, 2, "\\Ghost\\Other.gho");
-  HandStaging(machine, "D:\\Ghost\\Other.gho").stageRestore(HandStaging::RestoreSaves::BootChkOnly);
-  for (int i = 0; i < 3; ++i) machine.user.addMenuAnswer("esc");
+  const std::string menuIni = machine.read(1, "\\ghost\\boot.chk");
+  // The menu's script, kept by the staging beside boot.chk.
+  const std::string menuScript = machine.read(1, "\\ghost\\Restore.bat");
+  machine.write(1, "\\ghost\\Restore.chk", menuScript);
 
   const RunResult result = machine.boot(true, 3);
   SCOPED_TRACE(traceText(machine.trace));
-  EXPECT_EQ(result.outcome, RunOutcome::kBootLoop);
-  EXPECT_TRUE(machine.exists(1, "\\ghost\\ghost.bat"));
+  EXPECT_EQ(result.outcome, RunOutcome::kWindowsStarted);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kScreen, "找不到暂存的文件"));
+  EXPECT_FALSE(machine.trace.contains(TraceKind::kStage, "WBAT: the countdown runs out"));
+  EXPECT_TRUE(machine.exists(1, "\\OTHER.TXT"));  // nothing was restored
+  EXPECT_EQ(machine.read(1, "\\boot.ini"), menuIni);
+  EXPECT_FALSE(machine.exists(1, "\\ghost\\ghost.bat"));
+  EXPECT_EQ(machine.read(1, "\\ghost\\Restore.bat"), menuScript);
 }
 
 }  // namespace

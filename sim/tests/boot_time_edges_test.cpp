@@ -110,7 +110,8 @@ TEST_P(RootAttributes, EveryRootFileTheSameDirectoriesKeepTheirs) {
   SCOPED_TRACE(traceText(machine.trace));
   ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
   for (const auto& entry : fs::directory_iterator(machine.partitionDir(1))) {
-    if (entry.is_directory()) continue;
+    // The boot-time side's record is written after the root was locked.
+    if (entry.is_directory() || entry.path().filename() == "pellucor.ini") continue;
     EXPECT_EQ(machine.attributes(1, "\\" + entry.path().filename().string()), row.rootFiles)
         << entry.path();
   }
@@ -161,9 +162,9 @@ TEST_F(BootTimeEdges, DosLettersFatAtStartNtfsFromTheDriverUntilItIsUnloaded) {
       "DOS drives: A: boot image, C: partition 1 (FAT32), D: partition 3 (FAT32)"));
   EXPECT_TRUE(machine.trace.contains(TraceKind::kStage,
                                      "NDOS: file-system driver loaded; E: partition 2 (NTFS)"));
-  EXPECT_TRUE(machine.trace.contains(
-      TraceKind::kStage,
-      "XMSMAN -c: file-system driver unloaded; its drives lose their letters: E:"));
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage,
+                                     "XMSMAN -c: file-system driver unloaded, the DPMI host leaves "
+                                     "with it; its drives lose their letters: E:"));
 }
 
 // DOS letters the first primary partition, then the logical drives, then

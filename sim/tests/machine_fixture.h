@@ -41,7 +41,14 @@ class MachineFixture {
              unsigned attrs = 0) const;
   void setAttributes(int partition, const std::string& path, unsigned attrs) const;
   void makeDirectory(int partition, const std::string& path, unsigned attrs = 0) const;
-  DiskSnapshot snapshot(int partition = 1) const { return takeSnapshot(partitionDir(partition)); }
+  // Without the record the boot-time side writes after the imaging tool has
+  // run: it is written after the dump on purpose, so no image holds it, and
+  // the tests that look for it read it by name.
+  DiskSnapshot snapshot(int partition = 1) const {
+    DiskSnapshot taken = takeSnapshot(partitionDir(partition));
+    taken.erase("\\pellucor.ini");
+    return taken;
+  }
 
   ScriptedUser user;
   Trace trace;

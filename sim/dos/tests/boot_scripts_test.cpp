@@ -93,7 +93,7 @@ TEST_F(BootScriptsTest, OneTimePathCleansUpThenRunsGhostBatFromZ) {
   EXPECT_EQ(callNames(),
             (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
                                       "MOVE", "MOVE", "XMSMAN", "MOVE", "ATTRIB", "DELTREE",
-                                      "ATTRIB", "GHOST", "RESTART"}));
+                                      "ATTRIB", "GHOST", "HDPMI32", "NDOS", "ATTRIB", "RESTART"}));
   EXPECT_EQ(variable("DRV"), "c");
   EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
   for (const char* gone : {"Avldr.bin", "Avlgo.sys", "ghost.img", "ghost"})
@@ -106,9 +106,9 @@ TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
   machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
   machine.writeFile('C', "ghost/boot.bak", "bak");
   start();
-  EXPECT_EQ(callNames(),
-            (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
-                                      "MOVE", "ATTRIB", "XMSMAN", "GHOST", "RESTART"}));
+  EXPECT_EQ(callNames(), (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW",
+                                                   "ATTRIB", "MOVE", "ATTRIB", "XMSMAN", "GHOST",
+                                                   "HDPMI32", "NDOS", "ATTRIB", "RESTART"}));
   EXPECT_EQ(calls[9].args, (std::vector<std::string>{"-dump"}));
   EXPECT_EQ(machine.readFile('C', "boot.ini"), "bak");
   EXPECT_FALSE(machine.hostExists('C', "ghost/ghost.bat"));
@@ -116,12 +116,20 @@ TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
   EXPECT_TRUE(machine.hostExists('C', "ghost/Restore.bat"));
 }
 
-TEST_F(BootScriptsTest, RestoreMenuRunsRestoreBatForButtonOne) {
+// The restore menu: Restore.bat alone, nothing pending.
+void leaveTheRestoreMenuAlone(const sim::testing::ScratchMachine& machine) {
   machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
+  std::filesystem::remove(machine.hostPath('C', "ghost/ghost.bat"));
+  std::filesystem::remove(machine.hostPath('C', "ghost/boot.chk"));
+}
+
+TEST_F(BootScriptsTest, RestoreMenuRunsRestoreBatForButtonOne) {
+  leaveTheRestoreMenuAlone(machine);
   start();
   EXPECT_EQ(callNames(),
             (std::vector<std::string>{"SMARTDRV", "XMSDSK", "HDPMI32", "NDOS", "TW", "ATTRIB",
-                                      "XMSMAN", "ATTRIB", "CTMOUSE", "WBAT", "GHOST", "RESTART"}));
+                                      "XMSMAN", "ATTRIB", "CTMOUSE", "WBAT", "GHOST", "HDPMI32",
+                                      "NDOS", "ATTRIB", "RESTART"}));
   EXPECT_EQ(calls[9].args, (std::vector<std::string>{"$W", "box", "(+white", "on", "red)",
                                                      "@GR.BAT:menu", "#1", "15"}));
   EXPECT_EQ(calls[10].args, (std::vector<std::string>{"-load"}));
@@ -129,7 +137,7 @@ TEST_F(BootScriptsTest, RestoreMenuRunsRestoreBatForButtonOne) {
 }
 
 TEST_F(BootScriptsTest, RestoreMenuRestartsForButtonTwo) {
-  machine.writeFile('C', "ghost/Restore.bat", "@echo off\r\n\r\nGhost.exe -load\r\n\r\n");
+  leaveTheRestoreMenuAlone(machine);
   menuChoice = "2";
   start();
   EXPECT_EQ(callNames(),
