@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "machine/attribute_text.h"
+#include "machine/cdrom_files.h"
 #include "machine/disk_snapshot.h"
 #include "machine/machine_create.h"
 #include "machine/simulator.h"
@@ -60,7 +61,8 @@ constexpr const char* kUsage =
     "      hidden, system.\n"
     "  pellucor-sim image M IMAGE [PARTITION]\n"
     "      Writes the image the imaging tool would make of a partition (N of disk 1\n"
-    "      or DISK:N; default 1), for instance onto a CD-ROM drive of the machine.\n"
+    "      or DISK:N; default 1), for instance onto a CD-ROM drive of the machine,\n"
+    "      where it is read-only as a disc gives it.\n"
     "exit status of boot: 0 Windows started or the start ended in a restart,\n"
     "  2 boot stopped, 3 the machine waits for the user, 4 boot loop, 1 error;\n"
     "  the trace is also kept in M/sim/last-boot.log\n";
@@ -224,7 +226,9 @@ int image(const std::vector<std::string>& args) {
   const std::string root = partitionRoot(machine, args.size() > 2 ? args[2] : "1");
   const sim::DumpSummary summary = sim::dumpPartitionImage(root, args[1], 0);
   std::cout << args[1] << ": " << summary.files << " files, " << summary.directories
-            << " directories\n";
+            << " directories";
+  if (sim::pressOntoCdrom(machine, args[1])) std::cout << ", on the CD-ROM: read-only";
+  std::cout << "\n";
   return 0;
 }
 

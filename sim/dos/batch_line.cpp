@@ -16,8 +16,10 @@ BatchLineSpan batchLineAt(const std::string& content, std::size_t offset) {
     return span;
   }
   span.length = end - span.start;
-  span.next = end + 1;
-  if (span.next < content.size() && content[span.next] == '\n') ++span.next;
+  // MS-DOS's published batch reader (ReadBat) follows the CR with a read it
+  // calls "Eat linefeed", and never checks what it read.
+  const std::size_t eaten = end + 1;
+  span.next = eaten < content.size() && content[eaten] != '\x1a' ? eaten + 1 : content.size();
   return span;
 }
 

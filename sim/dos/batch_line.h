@@ -24,9 +24,11 @@ std::string expandBatchLine(const std::string& line, const std::vector<std::stri
 inline constexpr std::size_t kBatchLineLimit = 127;
 
 // Where the batch line at `offset` of a batch file's bytes lies. COMMAND.COM
-// ends a line at CR alone: an LF right after the CR is skipped, any other
-// LF is part of the line (a file with LF line ends reads as one line). A
-// Ctrl-Z ends the file.
+// ends a line at CR alone and then reads one more byte as the line feed
+// without looking at it, so whatever follows a CR is lost: a file with CR
+// line ends loses the first byte of every line but the first. An LF
+// anywhere else is part of the line (a file with LF line ends reads as one
+// line). A Ctrl-Z ends the file, also as the byte eaten after a CR.
 struct BatchLineSpan {
   std::size_t start = 0;   // the line's first byte
   std::size_t length = 0;  // without its CR

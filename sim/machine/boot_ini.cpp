@@ -1,5 +1,7 @@
 #include "boot_ini.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <sstream>
 
@@ -60,7 +62,10 @@ BootIni parseBootIni(const std::string& bytes) {
         ini.timeout.reset();
         char* end = nullptr;
         long number = std::strtol(value.c_str(), &end, 10);
-        if (!value.empty() && end && *end == '\0') ini.timeout = static_cast<int>(number);
+        // Beyond int the value is out of the loader's range all the same; a
+        // plain cast could wrap it into it.
+        if (!value.empty() && end && *end == '\0')
+          ini.timeout = static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
       } else if (upperKey == "DEFAULT") {
         ini.defaultKey = value;
       }

@@ -72,6 +72,16 @@ std::string bootSectorFile(const std::string& key) {
   return path;
 }
 
+// Microsoft documents the timeout as 0 to 999 seconds, or -1 to wait; a
+// value outside that, like one that is no number, is refused.
+std::optional<std::string> timeoutRefusal(const BootIni& ini) {
+  if (!ini.timeoutText) return "boot.ini's [boot loader] has no timeout";
+  const std::string quoted = "boot.ini's timeout \"" + cp936ToUtf8(*ini.timeoutText) + "\"";
+  if (!ini.timeout) return quoted + " is not a number of seconds";
+  if (*ini.timeout == -1 || (*ini.timeout >= 0 && *ini.timeout <= 999)) return std::nullopt;
+  return quoted + " is not a number of seconds from 0 to 999, nor -1";
+}
+
 }  // namespace
 
 LoaderDecision runNtLoader(const MachineDir& machine, ScriptedUser& user, Trace& trace) {
@@ -93,14 +103,13 @@ LoaderDecision runNtLoader(const MachineDir& machine, ScriptedUser& user, Trace&
               (ini.timeoutText ? cp936ToUtf8(*ini.timeoutText) : std::string("(none)")) +
               " default=" + cp936ToUtf8(ini.defaultKey) + ", " +
               std::to_string(ini.systems.size()) + " entries");
-  if (!ini.timeout) {
+  if (std::optional<std::string> refusal = timeoutRefusal(ini)) {
     decision.kind = LoaderDecision::Kind::kRefused;
-    decision.refusal = ini.timeoutText ? "boot.ini's timeout \"" + cp936ToUtf8(*ini.timeoutText) +
-                                             "\" is not a number of seconds"
-                                       : std::string("boot.ini's [boot loader] has no timeout");
+    decision.refusal = *refusal;
     trace.stage("NT loader: " + decision.refusal +
-                "; what the loader does then is not documented (only a number of seconds is: 0 "
-                "starts the default at once, -1 waits), so the simulation refuses this machine");
+                "; what the loader does then is not documented (only 0 to 999 seconds and -1 "
+                "are: 0 starts the default at once, -1 waits), so the simulation refuses this "
+                "machine");
     return decision;
   }
   if (ini.systems.empty()) {

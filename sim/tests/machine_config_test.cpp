@@ -8,6 +8,9 @@
 #include <stdexcept>
 
 #include "dos/dos.h"
+#include "dos/dos_attributes.h"
+#include "host/host_files.h"
+#include "machine/cdrom_files.h"
 #include "machine_fixture.h"
 #include "sized_mount.h"
 
@@ -148,6 +151,34 @@ TEST(MachineCreate, LettersInOrderAndAWindowsPartitionOne) {
   EXPECT_EQ(machine.attributes(1, "\\boot.ini"), kReadOnly | kHidden | kSystem);
   EXPECT_TRUE(machine.exists(1, "\\WINDOWS"));
   EXPECT_TRUE(std::filesystem::is_directory(machine.machine().stateDir()));
+}
+
+// What is put on a CD-ROM drive is read-only, as a disc gives it; a file on
+// a partition, or in a folder beside the drive's whose name merely starts
+// the same, is left as it is.
+TEST(MachineCreate, FilesPutOnTheCdromAreReadOnly) {
+  MachineFixture machine("FFc");
+  const std::string root = machine.machine().root();
+  const std::string onCd = root + "/cdrom1/SysBak.gho";
+  const std::string hiddenOnCd = root + "/cdrom1/Sub/Hidden.txt";
+  const std::string beside = root + "/cdrom1x/Other.gho";
+  machine.write(2, "\\Data.gho", "image");
+  std::filesystem::create_directories(root + "/cdrom1/Sub");
+  std::filesystem::create_directories(root + "/cdrom1x");
+  for (const std::string& path : {onCd, hiddenOnCd, beside}) writeWholeFile(path, "image");
+  ASSERT_TRUE(writeHostAttributes(hiddenOnCd, kHidden));
+
+  EXPECT_TRUE(pressOntoCdrom(machine.machine(), onCd));
+  EXPECT_TRUE(pressOntoCdrom(machine.machine(), hiddenOnCd));
+  EXPECT_FALSE(pressOntoCdrom(machine.machine(), beside));
+  EXPECT_FALSE(pressOntoCdrom(machine.machine(), machine.hostPath(2, "\\Data.gho")));
+
+  EXPECT_EQ(*readHostAttributes(onCd) & (kReadOnly | kHidden | kSystem), kReadOnly);
+  EXPECT_EQ(*readHostAttributes(hiddenOnCd) & (kReadOnly | kHidden | kSystem),
+            kReadOnly | kHidden);
+  EXPECT_EQ(*readHostAttributes(beside) & kReadOnly, 0u);
+  EXPECT_EQ(machine.attributes(2, "\\Data.gho"), 0u);
+  EXPECT_EQ(cdromHolding(machine.machine(), onCd)->letter, 'E');
 }
 
 // Windows on partition 2 behind an OEM partition: the active partition gets

@@ -278,11 +278,13 @@ TEST_F(SecondDisk, TheImagingToolNumbersDiskAndPartition) {
       trace.contains(TraceKind::kScreen, "cannot be written to the partition being imaged"));
 }
 
-// Microsoft documents boot.ini's timeout only as a number of seconds; for
-// a missing or non-numeric value the simulation refuses the machine, with
-// the same screen on every run.
-TEST(BootIniTimeout, MissingOrNotANumberIsRefused) {
-  for (const char* line : {"", "timeout=\r\n", "timeout=five\r\n", "timeout=5s\r\n"}) {
+// Microsoft documents boot.ini's timeout only as 0 to 999 seconds or -1;
+// for a missing or non-numeric value, or one outside that range, the
+// simulation refuses the machine, with the same screen on every run.
+TEST(BootIniTimeout, MissingNotANumberOrOutOfRangeIsRefused) {
+  for (const char* line : {"", "timeout=\r\n", "timeout=five\r\n", "timeout=5s\r\n",
+                           "timeout=-5\r\n", "timeout=-2\r\n", "timeout=1000\r\n",
+                           "timeout=4294967296\r\n"}) {
     SCOPED_TRACE(line);
     MachineFixture machine("F");
     machine.write(1, "\\boot.ini",

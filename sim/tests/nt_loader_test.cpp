@@ -81,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"DefaultMatchesWithoutCase", "0", "c:\\AVLDR.BIN", 0, kAvldr, false},
         LoaderCase{"UnlistedDefaultFallsBackToTheFirstEntry", "0", "C:\\Other.bin", 0, kWindows,
                    false},
-        LoaderCase{"WaitForeverTakesTheChoice", "-1", kWindows, 2, kAvldr, true}),
+        LoaderCase{"WaitForeverTakesTheChoice", "-1", kWindows, 2, kAvldr, true},
+        LoaderCase{"LongestCountdownTakesTheDefault", "999", kWindows, 0, kWindows, true}),
     [](const ::testing::TestParamInfo<LoaderCase>& info) { return info.param.name; });
 
 TEST(NtLoaderFile, MissingBootIniStartsWindows) {

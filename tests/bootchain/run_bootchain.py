@@ -13,9 +13,10 @@ to QEMU's debug console and ends the run through isa-debug-exit.
 A case either boots the floppy (MARKER logged, QEMU ends by itself) or
 reaches a screen that shows where the chain stopped; the screen is read
 from text memory at B800:0000 through QMP. A booted floppy's report must
-say that it is MEMDISK's floppy A: of 80 x 2 x 18 (FLOPPY_REPORT). Cases
+say that it is MEMDISK's floppy A: of 80 x 2 x 18 and that all its sectors
+read back with the image's own checksum (floppy_report_expected). Cases
 with a wrong second stage (built from wrong-loaders/) boot it too, and their
-report must differ from FLOPPY_REPORT exactly where that stage is wrong: the
+report must differ from that exactly where that stage is wrong: the
 proof that the report catches a chain without MEMDISK's floppy. Every run is
 bounded: by our own deadline, and by `timeout` around QEMU should the driver
 itself fail.
@@ -34,18 +35,26 @@ import tempfile
 import time
 import traceback
 
+from make_test_floppy import LAST_SECTOR_TEXT, UNIT, checksum as floppy_checksum, unit_kind
+
 MARKER = b"PELLUCOR-TEST-FLOPPY-BOOTED"
-# What test_floppy.asm reports when MEMDISK presents it as floppy A: of 80
-# cylinders, 2 heads and 18 sectors: started with DL=00h; INT 13h AH=08h
-# gives last cylinder 79 (4Fh), last sector 18 (12h), last head 1; MEMDISK's
-# installation check answers "!M", "EM", "DI", "SK"; cylinder 79, head 1,
-# sector 18 is the image's last sector, which holds the text below.
-FLOPPY_REPORT = {
-    "drive": "DL=00",
-    "geometry": "CF=0 CX=4F12 DH=01",
-    "memdisk": "EAX=4D21 ECX=4D45 EDX=4944 EBX=4B53",
-    "last-sector": "CF=0 TEXT=PELLUCOR-TEST-FLOPPY-LAST-SECTOR",
-}
+
+
+def floppy_report_expected(image):
+    """What test_floppy.asm reports when MEMDISK presents `image` as floppy
+    A: of 80 cylinders, 2 heads and 18 sectors: started with DL=00h; INT 13h
+    AH=08h gives last cylinder 79 (4Fh), last sector 18 (12h), last head 1;
+    MEMDISK's installation check answers "!M", "EM", "DI", "SK"; cylinder
+    79, head 1, sector 18 is the image's last sector, which holds the text;
+    and every sector read gives the image's own checksum."""
+    return {
+        "drive": "DL=00",
+        "geometry": "CF=0 CX=4F12 DH=01",
+        "memdisk": "EAX=4D21 ECX=4D45 EDX=4944 EBX=4B53",
+        "last-sector": "CF=0 TEXT=" + LAST_SECTOR_TEXT.decode("ascii"),
+        "checksum": "CF=0 SUMS=" + floppy_checksum(image),
+    }
+
 DEBUG_EXIT_STATUS = 3  # isa-debug-exit: (value 1 << 1) | 1
 
 SECTOR = 512
@@ -83,7 +92,7 @@ class Case:
     screen: list = None
     # The second stage: None for the build's Avlgo.sys, else one of
     # wrong-loaders/, whose booted floppy must report exactly these lines
-    # of FLOPPY_REPORT as different.
+    # of floppy_report_expected as different.
     wrong_loader: str = None
     refused: tuple = ()
 
@@ -128,17 +137,19 @@ CASES = {
         screen=["Try (hd0,0): NTFS5: Welcome to GRUB!",
                 "error: module `ntfscomp' isn't loaded."]),
     # Second stages that start the floppy other than as MEMDISK's floppy A:.
-    # GRUB's chainloader runs its boot sector from the hard disk, drive 80h.
+    # GRUB's chainloader runs its boot sector from the hard disk, drive 80h,
+    # whose second sector holds no checksum code (Avldr.bin).
     "chainloaded": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
                         wrong_loader="chainload",
-                        refused=("drive", "geometry", "memdisk", "last-sector")),
+                        refused=("drive", "geometry", "memdisk", "last-sector", "checksum")),
     # MEMDISK with the geometry but "harddisk": all is right but the drive.
     "memdisk-as-harddisk": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
                                 wrong_loader="memdisk-harddisk", refused=("drive",)),
-    # MEMDISK's floppy A: with 40 x 2 x 36: cylinder 79 does not exist.
+    # MEMDISK's floppy A: with 40 x 2 x 36: cylinder 79 does not exist, and
+    # reading every track of 80 x 2 x 18 fails at cylinder 40.
     "memdisk-other-geometry": Case([Partition("fat32", ("Avlgo.sys", "ghost.img"))],
                                    wrong_loader="memdisk-other-geometry",
-                                   refused=("geometry", "last-sector")),
+                                   refused=("geometry", "last-sector", "checksum")),
 }
 
 
@@ -215,6 +226,8 @@ def copy_compressed(volume, names, sources):
             if not attributes & FILE_ATTRIBUTE_COMPRESSED:
                 raise CaseFailed(f"{name} was written uncompressed (attributes {attributes:#x}, "
                                  f"expected {COMPRESSED_FILE:#x})")
+            if name.lower() == "ghost.img":
+                check_units_stored(target)
     finally:
         run(["umount", mount_point])
         try:
@@ -224,6 +237,22 @@ def copy_compressed(volume, names, sources):
             raise CaseFailed(f"ntfs-3g did not end after unmounting {volume}")
         finally:
             os.rmdir(mount_point)
+
+
+def check_units_stored(path):
+    """The test floppy's units as NTFS stores them compressed: each
+    incompressible one whole, each compressible one in less than half its
+    size, each zero one not at all. Else the boot proves less than it seems."""
+    size = os.path.getsize(path)
+    kinds = {}
+    for index in range((size + UNIT - 1) // UNIT):
+        kinds[unit_kind(index)] = kinds.get(unit_kind(index), 0) + min(UNIT, size - index * UNIT)
+    stored = os.stat(path).st_blocks * 512
+    least = kinds["incompressible"]
+    if not least <= stored < least + kinds["compressible"] // 2:
+        raise CaseFailed(f"{path} takes {stored} bytes on the volume; its units would take from "
+                         f"{least} (incompressible) to less than half of {kinds['compressible']} "
+                         f"more (compressible), none for the {kinds['zero']} zero bytes")
 
 
 def mark_first_mft_record_bad(path):
@@ -432,7 +461,7 @@ def floppy_report(log):
     return report
 
 
-def check(case, running, status, screen, log, output, bound):
+def check(case, expected_report, running, status, screen, log, output, bound):
     seen = f"\n--- screen ---\n{screen}\n--- debug console ---\n{log!r}\n--- qemu ---\n{output}"
     if case.screen is None:
         if running:
@@ -440,18 +469,19 @@ def check(case, running, status, screen, log, output, bound):
         if MARKER not in log or status != DEBUG_EXIT_STATUS:
             raise CaseFailed(f"QEMU ended with status {status} without the floppy's marker{seen}")
         report = floppy_report(log)
-        differing = sorted(name for name, expected in FLOPPY_REPORT.items()
+        differing = sorted(name for name, expected in expected_report.items()
                            if report.get(name) != expected)
         if differing != sorted(case.refused):
             wrong = "\n".join(f"  {name}: {report.get(name)!r}, MEMDISK's floppy A: gives "
-                              f"{FLOPPY_REPORT[name]!r}" for name in differing) or "  nothing"
+                              f"{expected_report[name]!r}" for name in differing) or "  nothing"
             raise CaseFailed(f"the floppy booted, but not as expected; it reports as wrong:\n"
                              f"{wrong}\nwhere this case expects: {list(case.refused) or 'nothing'}"
                              f"{seen}")
         if case.refused:
             return (f"the floppy booted and reports, as it must, a chain other than MEMDISK's "
                     f"floppy A: in {', '.join(case.refused)}")
-        return "the test floppy booted as MEMDISK's floppy A: of 80 x 2 x 18"
+        return ("the test floppy booted as MEMDISK's floppy A: of 80 x 2 x 18 and read "
+                "back every sector: " + report["checksum"])
     if MARKER in log:
         raise CaseFailed(f"the floppy booted, which this case must not do{seen}")
     if not running:
@@ -480,8 +510,10 @@ def main():
     os.makedirs(args.work)
     try:
         disk = make_disk(case, args, args.work)
+        with open(args.floppy, "rb") as f:
+            expected_report = floppy_report_expected(f.read())
         results = boot(case, disk, args.work, args.bound)
-        print(f"{args.case}: {check(case, *results, args.bound)}")
+        print(f"{args.case}: {check(case, expected_report, *results, args.bound)}")
     except CaseFailed as failure:
         print(f"{args.case}: FAILED: {failure}", file=sys.stderr)
         return 1

@@ -1,8 +1,9 @@
 ; The test's stand-in for ghost.img: a 1.44 MB floppy image whose boot
 ; sector reports how it was started. Running proves only that some loader
 ; jumped to it; what it reports proves that MEMDISK presents it as floppy
-; A: with 80 cylinders, 2 heads and 18 sectors. Each line goes to QEMU's
-; debug console (port E9h, -debugcon) and run_bootchain.py checks it:
+; A: with 80 cylinders, 2 heads and 18 sectors, and hands over every byte
+; of it. Each line goes to QEMU's debug console (port E9h, -debugcon) and
+; run_bootchain.py checks it:
 ;
 ;   PELLUCOR-TEST-FLOPPY-BOOTED
 ;   drive DL=00                           the drive number it was started with
@@ -12,10 +13,20 @@
 ;                                         installation check on that drive
 ;   last-sector CF=0 TEXT=...             INT 13h AH=02h of cylinder 79,
 ;                                         head 1, sector 18, as text
+;   checksum CF=0 SUMS=xxxxxxxx:xxxxxxxx  all 2,880 sectors read through
+;                                         INT 13h AH=02h, track by track
 ;
-; The last sector holds LAST_SECTOR_TEXT; only a drive with that geometry
-; maps that address to it. The boot sector never holds the text itself, so
-; a read that lands on it cannot pass. The run then ends through the
+; This file assembles the first two sectors; make_test_floppy.py fills the
+; other 2,878 (incompressible, compressible and zero 64 KiB units, so that a
+; compressed NTFS file of it holds each kind of compression unit) and the
+; last sector's text. Only a drive with that geometry maps cylinder 79, head
+; 1, sector 18 to the last sector; the boot sector never holds its text, so a
+; read that lands on it cannot pass. The checksum is the sum of the image's
+; little-endian 32-bit words and the sum of those running sums, both modulo
+; 2^32: a misread sector, or sectors read in another order, changes it. Its
+; code is the second sector, read through INT 13h like the rest and run only
+; when it ends in CODE_MAGIC (a loader that starts the boot sector from
+; another drive reads something else there). The run then ends through the
 ; isa-debug-exit device (port F4h), so a case takes seconds.
         bits 16
         cpu 386
@@ -136,6 +147,25 @@ start:
         loop .text
         call newline
 
+        mov si, checksum_label
+        call print
+        mov ax, 0x0201
+        mov cx, 2
+        mov dh, 0
+        mov dl, [boot_drive]
+        mov bx, checksum_sector
+        int 0x13
+        jc .no_checksum_code
+        cmp dword [code_magic], CODE_MAGIC
+        jne .no_checksum_code
+        call checksum_sector
+        jmp .report_done
+.no_checksum_code:
+        mov si, no_code_label
+        call print
+.report_done:
+        call newline
+
         ; QEMU exits with status (value << 1) | 1; 1 gives status 3.
         mov al, 1
         out DEBUG_EXIT_PORT, al
@@ -203,10 +233,68 @@ ebx_label:         db " EBX=", 0
 last_sector_label: db "last-sector", 0
 cf_label:          db " CF=", 0
 text_label:        db " TEXT=", 0
+checksum_label:    db "checksum", 0
+no_code_label:     db " NO-CODE", 0
 boot_drive:        db 0
 
         times 510-($-$$) db 0
         dw 0xAA55
-        times 1474560-512-($-$$) db 0
-        db "PELLUCOR-TEST-FLOPPY-LAST-SECTOR"
-        times 1474560-($-$$) db 0
+
+; The second sector, loaded at 0000:7E00 by the boot sector.
+CODE_MAGIC      equ 0x4B534D43      ; "CMSK"
+BUFFER_SEGMENT  equ 0x1000
+TRACK_BYTES     equ 18 * 512
+
+checksum_sector:
+        xor ebp, ebp                ; sum of the words
+        xor edi, edi                ; sum of the running sums
+        mov ax, BUFFER_SEGMENT
+        mov es, ax
+        xor cx, cx                  ; CH: cylinder 0
+.cylinder:
+        mov dh, 0
+.head:
+        mov ax, 0x0200 | 18
+        mov cl, 1
+        mov dl, [boot_drive]
+        xor bx, bx
+        int 0x13
+        jc .done
+        xor si, si
+.word:
+        es lodsd
+        add ebp, eax
+        add edi, ebp
+        cmp si, TRACK_BYTES
+        jb .word
+        inc dh
+        cmp dh, 2
+        jb .head
+        inc ch
+        cmp ch, 80
+        jb .cylinder                ; falls through with CF=0
+.done:
+        call print_carry
+        mov si, sums_label
+        call print
+        mov eax, ebp
+        call print_hex32
+        mov al, ':'
+        call print_char
+        mov eax, edi
+        call print_hex32
+        xor ax, ax
+        mov es, ax
+        ret
+
+; Prints EAX in hex; print_hex16 keeps the high word of EAX.
+print_hex32:
+        ror eax, 16
+        call print_hex16
+        ror eax, 16
+        jmp print_hex16
+
+sums_label:        db " SUMS=", 0
+
+        times 1020-($-$$) db 0
+code_magic:        dd CODE_MAGIC

@@ -208,6 +208,7 @@ def partial_undo_then_start(m):
 def restore_from_cdrom(m):
     installed = m.snapshot()
     m.image_of_partition(1, os.path.join(m.drive("E"), "SysBak.gho"))
+    check(m.is_read_only("E:\\SysBak.gho"), "the image on the CD-ROM is not read-only, as a disc gives it")
     change_files_in_windows(m)
 
     copy = "D:\\Ghost\\FromCd.gho"

@@ -184,6 +184,10 @@ class Machine:
             path = os.path.join(path, match[0] if match else part)
         return path
 
+    def is_read_only(self, windows):
+        """Whether Wine reports the file read-only (no write bit)."""
+        return bool(dos_attributes(self.host_path(windows)) & READ_ONLY)
+
     def write_file(self, name, content, partition=1):
         path = os.path.join(self.partition(partition), name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
