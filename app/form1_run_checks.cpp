@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "app/run_operation.h"
+#include "app/staging_access_steps.h"
 #include "platform/ansi_lead_bytes.h"
 #include "platform/file_system.h"
 #include "platform/volumes.h"
@@ -41,8 +42,8 @@ bool RunOperation::openingSteps(ImageRole role) {
   // next start. Made only once every rule has passed, so a refused path
   // leaves nothing behind; a restore's image is there already. Not
   // examined: a directory that cannot be made shows up in the copy, or as
-  // the imaging tool's error.
-  if (role != ImageRole::RestoreSource) forceDirectories(form_.ImageDir);
+  // the imaging tool's error. On NTFS it is made for administrators alone.
+  if (role != ImageRole::RestoreSource) makeImageFolder(form_.ImageDir);
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "app/run_operation.h"
+#include "app/staging_access_steps.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/system_directory.h"
@@ -41,6 +42,10 @@ std::optional<std::string> firstMissingStagedFile(const StagingLayout& layout, b
 
 void RunOperation::stage(bool backup) {
   const StagingLayout layout = form_.layout();
+  if (!backup &&
+      !imageTrustedOrGoAhead(view_, view_.editText(), "仍然要用它还原系统吗？", form_.OpName)) {
+    return;
+  }
   const std::string pendingEntry =
       fileExists(layout.bootChk()) ? readBootEntry(layout.bootIni()) : std::string();
   StagingRollback rollback;
@@ -95,7 +100,12 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     for (const auto& file : imageAndSpanFiles(image)) rollback.rememberAttributes(file);
   }
 
-  if (!directoryExists(layout.ghostDir())) createDirectory(layout.ghostDir());
+  // Before a byte is written; makes "\ghost" when it is missing.
+  if (!takeOverBeforeStaging(view_, layout,
+                             backup ? std::vector{view_.editText()} : std::vector<std::string>{},
+                             "下次启动时不会执行" + form_.OpName)) {
+    return false;
+  }
   if (!discardLeftoverPostBackupCopy(layout)) {
     warn(leftoverCopyStays(layout.bootBak(), form_.OpName));
     return false;
@@ -128,6 +138,7 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
   if (const auto missing = firstMissingStagedFile(layout, backup)) {
     throw PlatformError("找不到" + *missing);
   }
+  protectStagedFilesOf(layout);
   // Last: from here on the next start runs the operation.
   form_.WriteToIni();
   setAttributes(layout.ghostDir(), kAttrHidden);

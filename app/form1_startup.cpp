@@ -2,6 +2,7 @@
 // shown. It finds the system drive, the last backup image and a pending
 // operation, and may offer to add the restore menu for that image.
 #include "app/form1.h"
+#include "app/staging_access_steps.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 #include "staging/boot_ini.h"
@@ -46,6 +47,10 @@ void TForm1::FormCreate() {
   // And only for an image that is there: a menu for a missing one can only
   // fail.
   if (!fileExists(LastImage) || !wouldStageBackupOf(LastImage)) return;
+  if (!imageTrustedOrGoAhead(view_, LastImage, "仍然要把它添加到启动菜单吗？",
+                             "添加启动还原菜单")) {
+    return;
+  }
 
   if (view_.messageBox("本程序检查到" + LastImage +
                            "备份镜像，您是否将它添加到系统启动菜单以便在系统时选择恢复？",
@@ -55,11 +60,13 @@ void TForm1::FormCreate() {
   view_.showTimeoutDialog(MenuTimeout, MenuConfirmed);
   if (!MenuConfirmed) return;
 
+  if (!takeOverBeforeStaging(view_, files, {}, "启动菜单中不会添加“还原系统”")) return;
   // The menu's own staging: a record of a restore from it that fails
   // carries this id.
   StagingId = stagingIdFrom(currentFileTime());
   hf();
   GFiles();
+  protectStagedFilesOf(files);
   addRestoreEntryToBootIni(files, MenuTimeout);
 }
 
