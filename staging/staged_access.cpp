@@ -43,7 +43,8 @@ std::string volumeRootOf(const std::string& path) { return path.substr(0, 3); }
 std::vector<std::string> stagedFilePaths(const StagingLayout& layout) {
   return {layout.avldr(),      layout.avlgo(),      layout.ghostImg(), layout.ghostExe(),
           layout.ghostBat(),   layout.restoreBat(), layout.bootChk(),  layout.bootBak(),
-          layout.restoreChk(), layout.menuTarget()};
+          layout.restoreChk(), layout.menuTarget(), layout.bootErr(),  layout.restoreErr(),
+          layout.bootPrev()};
 }
 
 StagingAccess takeOverStagingPlaces(AccessControl& access, const StagingLayout& layout,

@@ -324,7 +324,11 @@ def failed_backup_full_disk_keeps_earlier_image(m):
     # The second image does not fit beside the first one.
     run(m, user.opening() + user.backup(IMAGE, space_question=True) + user.closing())
     boot(m, "the failing backup's start")
-    run(m, user.failed_backup_at_start(IMAGE, "full", earlier_image=first) + user.opening()
+    # The boot-time side gave the menu back its earlier image before the
+    # program runs again.
+    check(boot_ini_value(m, "C:\\Avldr.bin") is not None,
+          "the failed backup took the restore entry:\n" + m.boot_ini())
+    run(m, user.failed_backup_at_start(IMAGE, earlier_image=first) + user.opening()
         + user.closing())
     restore_menu_restores(m, at_first, "the restore menu restored the earlier image " + first)
 
@@ -334,7 +338,7 @@ def failed_first_backup_full_disk_removes_menu(m):
     before = m.snapshot()
     run(m, user.opening() + user.backup(IMAGE, space_question=True) + user.closing())
     boot(m, "the failing backup's start")
-    run(m, user.failed_backup_at_start(IMAGE, "full") + user.opening() + user.closing())
+    run(m, user.failed_backup_at_start(IMAGE) + user.opening() + user.closing())
     check(boot_ini_value(m, "C:\\Avldr.bin") is None, "boot.ini still lists the restore entry:\n" + m.boot_ini())
     expect_windows_default(m)
     boot(m, "the next start", expect_starts=1)
@@ -348,9 +352,35 @@ def failed_backup_image_name_taken_by_folder(m):
     # Before the next start, a folder takes the image's name.
     os.makedirs(m.host_path(IMAGE))
     boot(m, "the failing backup's start")
-    run(m, user.failed_backup_at_start(IMAGE, "folder") + user.opening() + user.closing())
+    run(m, user.failed_backup_at_start(IMAGE) + user.opening() + user.closing())
     check(boot_ini_value(m, "C:\\Avldr.bin") is None, "boot.ini still lists the restore entry:\n" + m.boot_ini())
     boot(m, "the next start", expect_starts=1)
+
+
+def lost_staged_files_reach_windows(lost, with_menu):
+    """A staged backup whose `lost` file (below C:) is deleted before the
+    restart: the start says the operation cannot run, puts boot.ini back
+    and reaches Windows at the next restart, with the menu of before."""
+    def case(m):
+        if with_menu:
+            run(m, user.opening() + user.backup(OLD_IMAGE) + user.closing())
+            boot(m, "the first backup's start")
+            backup_has_run(m, OLD_IMAGE)
+        menu_before = boot_ini_value(m, "C:\\Avldr.bin")
+        run(m, user.opening() + user.backup(IMAGE, image_exists=with_menu and IMAGE == OLD_IMAGE)
+            + user.closing())
+        path = os.path.join(m.partition(1), *lost.split("\\"))
+        if os.path.isdir(path):
+            shutil.rmtree(path)
+        else:
+            os.remove(path)
+        trace = boot(m, "the start with " + lost + " gone", expect_starts=2)
+        check("找不到暂存的文件" in trace, "the start did not say the operation cannot run")
+        expect_windows_default(m, "3" if with_menu else None)
+        check(boot_ini_value(m, "C:\\Avldr.bin") == menu_before,
+              "boot.ini's restore entry is not the one of before:\n" + m.boot_ini())
+        boot(m, "the next start", expect_starts=1)
+    return case
 
 
 def error_while_staging_keeps_menu(m):
@@ -468,6 +498,9 @@ CASES = [
      TINY_DATA_DRIVE),
     ("failed_backup_image_name_taken_by_folder_ntfs", failed_backup_image_name_taken_by_folder, "NTFS"),
     ("error_while_staging_keeps_menu_ntfs", error_while_staging_keeps_menu, "NTFS"),
+    ("lost_tool_reaches_windows_ntfs", lost_staged_files_reach_windows("ghost\\ghost.exe", False), "NTFS"),
+    ("lost_ghost_folder_reaches_windows_fat32", lost_staged_files_reach_windows("ghost", True), "FAT32"),
+    ("lost_boot_bak_keeps_menu_ntfs", lost_staged_files_reach_windows("ghost\\boot.bak", True), "NTFS"),
     ("cdrom_at_d_backup_to_e_ntfs", cdrom_at_d_backup_to_e, "NTFS"),
     ("windows_on_partition_2_is_refused_ntfs", windows_on_partition_2_is_refused, "NTFS"),
 ]

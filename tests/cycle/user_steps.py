@@ -57,28 +57,22 @@ def pending_at_start(entry, offer_image=None):
                     ("cansle", "撤消备份(&U)" if entry == BACKUP else "撤消还原(&U)", "pending-at-start")]
 
 
-FAILURES = {
-    "full": "镜像所在的磁盘已满，镜像文件不完整",
-    "folder": "这个名字被一个文件夹占用了",
-}
-
-
-def failed_backup_at_start(image, failure, earlier_image=None, take_earlier=True):
-    """The program's start after a backup that made no usable image: the
-    warning names it; with `earlier_image` it asks whether the restore
-    menu goes back to that one."""
-    head = "上次启动时的系统备份没有生成可用的镜像：" + image + "（" + FAILURES[failure] + "）。"
+def failed_backup_at_start(image, earlier_image=None, overwritten=False):
+    """The program's start after a staged backup whose imaging tool failed,
+    as the record the boot-time side left says: the warning names the
+    image, the likely causes, and what the restore menu restores now (the
+    boot-time side has already put it back)."""
+    text = ("最近一次暂存的系统备份没有完成：镜像工具在把系统备份到" + image + "时报告失败。"
+            "可能的原因：镜像所在的磁盘空间不足（最常见），磁盘出错，或镜像文件无法写入。\n\n")
     if earlier_image:
-        steps = [("box", "yes" if take_earlier else "no", "备份没有成功",
-                  head + "启动菜单的“还原系统”现在指向这个不能用的镜像。\n\n之前的镜像" + earlier_image +
-                  "仍然完好。是否让“还原系统”重新还原这个镜像？\n选择“否”将从启动菜单中删除“还原系统”。",
-                  "backup-failed")]
-        if take_earlier:
-            return steps
-        return steps + [("box", "ok", "备份没有成功", head + "启动菜单的“还原系统”已删除，下次启动时将直接进入"
-                         "Windows。\n\n请腾出镜像所在磁盘的空间或另选位置，重新备份系统。", "menu-removed")]
-    return [("box", "ok", "备份没有成功", head + "没有已知完好的镜像，启动菜单的“还原系统”已删除，下次启动时将"
-             "直接进入Windows。\n\n请腾出镜像所在磁盘的空间或另选位置，重新备份系统。", "menu-removed")]
+        text += "启动菜单的“还原系统”仍然还原之前的镜像" + earlier_image + "。"
+    elif overwritten:
+        text += (image + "已被这次没有完成的备份改写，不能再用来还原，启动菜单的“还原系统”已删除，"
+                 "下次启动时将直接进入Windows。")
+    else:
+        text += "启动菜单中没有“还原系统”，下次启动时将直接进入Windows。"
+    text += "\n\n请腾出镜像所在磁盘的空间或另选位置，重新备份系统。"
+    return [("box", "ok", "备份没有成功", text, "backup-failed")]
 
 
 def backup_refused(image, caption, text, tag="backup-refused"):

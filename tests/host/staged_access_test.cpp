@@ -113,7 +113,9 @@ TEST(TakeOverStagingPlacesTest, EveryStagedFileIsJudged) {
     const StagingAccess outcome = takeOverStagingPlaces(drives, kLayout, {});
     EXPECT_EQ(outcome.takenOver, std::vector<std::string>{path});
   }
-  EXPECT_EQ(stagedFilePaths(kLayout).size(), 10u);
+  // The loaders, the tool, the scripts, the saved boot.ini copies and what
+  // the boot-time side puts in place when an operation cannot run or fails.
+  EXPECT_EQ(stagedFilePaths(kLayout).size(), 13u);
 }
 
 TEST(TakeOverStagingPlacesTest, WhatCannotBeTakenOverRefusesAndStopsThere) {

@@ -103,7 +103,7 @@ TEST_F(RunClick, BackupToANewImageStagesEverythingAndOffersTheRestart) {
   expectBackupStaged(newImageBackupScript(2, "D:\\Ghost\\SysBak.gho"),
                      loadScript(2, "D:\\Ghost\\SysBak.gho"), "D:\\Ghost\\SysBak.gho",
                      xpBootIniWith("5", kXpDefault, "\"还原系统\""));
-  EXPECT_EQ(readFile("C:\\ghost\\ghost.bat").size(), 261u);
+  EXPECT_EQ(readFile("C:\\ghost\\ghost.bat").size(), 340u);
   // Cancel at the restart question: staged, undo offered, no restart.
   EXPECT_TRUE(t.view.startedHidden.empty());
 }
