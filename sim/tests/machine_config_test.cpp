@@ -174,8 +174,7 @@ TEST(MachineCreate, FilesPutOnTheCdromAreReadOnly) {
   EXPECT_FALSE(pressOntoCdrom(machine.machine(), machine.hostPath(2, "\\Data.gho")));
 
   EXPECT_EQ(*readHostAttributes(onCd) & (kReadOnly | kHidden | kSystem), kReadOnly);
-  EXPECT_EQ(*readHostAttributes(hiddenOnCd) & (kReadOnly | kHidden | kSystem),
-            kReadOnly | kHidden);
+  EXPECT_EQ(*readHostAttributes(hiddenOnCd) & (kReadOnly | kHidden | kSystem), kReadOnly | kHidden);
   EXPECT_EQ(*readHostAttributes(beside) & kReadOnly, 0u);
   EXPECT_EQ(machine.attributes(2, "\\Data.gho"), 0u);
   EXPECT_EQ(cdromHolding(machine.machine(), onCd)->letter, 'E');
