@@ -213,6 +213,10 @@ class Machine:
                 if os.path.islink(path):
                     continue
                 rel = os.path.relpath(path, root).replace(os.sep, "\\")
+                # The boot-time side's record is written after the dump on
+                # purpose, so no image holds it; the program reads it once.
+                if rel.lower() == "pellucor.ini":
+                    continue
                 attrs = dos_attributes(path)
                 if os.path.isdir(path):
                     result[rel + "\\"] = ("dir", attrs)
