@@ -136,6 +136,10 @@ RUNGHOST_BAT = [
     "del %drv%:\\ghost\\ghost.bat >nul",
     "del %drv%:\\ghost\\boot.chk >nul",
     "del %drv%:\\bootprev.ini >nul",
+    # A failed backup's fallbacks are read from the RAM disk's copies: gone
+    # from the drive before the dump, no image holds them.
+    "del %drv%:\\ghost\\boot.err >nul",
+    "del %drv%:\\ghost\\restore.err >nul",
     "attrib %drv%:\\*.* +r +s +h>nul",
     "xmsman -c >nul",
     "call ghost.bat >nul",
@@ -166,8 +170,9 @@ RUNGHOST_BAT = [
 # loaded again, as at the start, and the system drive found again.
 # A backup that failed puts back what the restore menu restored before the
 # staging: the boot.ini and Restore.bat the staging left as boot.err and
-# restore.err (no restore.err: no menu). The record is written after the
-# dump, so no image holds the record of its own making.
+# restore.err (no restore.err: no menu), from the RAM disk: the pending
+# path removed them from the drive before the dump. The record is written
+# after the dump, so no image holds the record of its own making.
 RECORD_BAT = [
     "hdpmi32>nul",
     "ndos -lfn -mountall -cp:936>nul",
@@ -186,8 +191,6 @@ RECORD_BAT = [
     "if not exist z:\\restore.err del %drv%:\\ghost\\restore.bat >nul",
     "attrib +r +s +h %drv%:\\boot.ini >nul",
     ":write",
-    "del %drv%:\\ghost\\boot.err >nul",
-    "del %drv%:\\ghost\\restore.err >nul",
     # A record the program has not read yet was locked with the root's files.
     "attrib -r -s -h %drv%:\\pellucor.ini >nul",
     "echo [result]>%drv%:\\pellucor.ini",

@@ -15,8 +15,6 @@ if exist z:\restore.err copy z:\restore.err %drv%:\ghost\restore.bat >nul
 if not exist z:\restore.err del %drv%:\ghost\restore.bat >nul
 attrib +r +s +h %drv%:\boot.ini >nul
 :write
-del %drv%:\ghost\boot.err >nul
-del %drv%:\ghost\restore.err >nul
 attrib -r -s -h %drv%:\pellucor.ini >nul
 echo [result]>%drv%:\pellucor.ini
 echo id=%pgid%>>%drv%:\pellucor.ini

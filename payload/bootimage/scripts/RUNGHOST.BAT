@@ -43,6 +43,8 @@ Move %bak% %drv%:\boot.ini >nul
 del %drv%:\ghost\ghost.bat >nul
 del %drv%:\ghost\boot.chk >nul
 del %drv%:\bootprev.ini >nul
+del %drv%:\ghost\boot.err >nul
+del %drv%:\ghost\restore.err >nul
 attrib %drv%:\*.* +r +s +h>nul
 xmsman -c >nul
 call ghost.bat >nul
