@@ -3,7 +3,7 @@
 //   pellucor-sim create M [--disk N] [--part FS[:active][:compressed][:size=N]]...
 //                         [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]
 //                         [--bare]
-//                         [--driver-unload-refused]
+//                         [--driver-unload-refused] [--compressed-files-unreadable]
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
@@ -32,7 +32,7 @@ constexpr const char* kUsage =
     "  pellucor-sim create M [--disk N] [--part FS[:active][:compressed][:size=N]]...\n"
     "                        [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]\n"
     "                        [--bare]\n"
-    "                        [--driver-unload-refused]\n"
+    "                        [--driver-unload-refused] [--compressed-files-unreadable]\n"
     "      Partitions are diskD/part1, part2, ... in the order given (default: one\n"
     "      FAT32 partition on disk 1); --disk 2 puts the ones after it on the second\n"
     "      disk (81h in BIOS order). FS is FAT32 or NTFS. --part is a primary\n"
@@ -48,6 +48,9 @@ constexpr const char* kUsage =
     "      the system partition gets boot.ini, the NT loader's files and \\WINDOWS.\n"
     "      --driver-unload-refused: XMSMAN -c answers \"Access denied!\" and the\n"
     "      file-system driver stays (machine.conf line \"driver-unload refused\").\n"
+    "      --compressed-files-unreadable: the file-system driver fails to read an\n"
+    "      NTFS file marked compressed (xattr user.pellucor-sim.compressed); COPY\n"
+    "      says \"Access denied\" (machine.conf line \"compressed-files unreadable\").\n"
     "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
     "                      [--boot-choice N]... [--menu ANSWER]...\n"
     "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
@@ -123,6 +126,8 @@ int create(const std::vector<std::string>& args) {
       options.windowsLayout = false;
     } else if (args[i] == "--driver-unload-refused") {
       options.driverUnloadRefused = true;
+    } else if (args[i] == "--compressed-files-unreadable") {
+      options.compressedFilesUnreadable = true;
     } else {
       throw UsageError{"unknown option " + args[i]};
     }

@@ -202,6 +202,16 @@ MachineConfig parseMachineConfig(const std::string& text) {
       config.driverUnloadRefused = answer == "refused";
       continue;
     }
+    if (letter == "compressed-files") {
+      std::string answer;
+      words >> answer;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      if (answer != "unreadable" && answer != "readable") {
+        throw lineError(lineNumber, "compressed-files are unreadable or readable");
+      }
+      config.compressedFilesUnreadable = answer == "unreadable";
+      continue;
+    }
     if (!(words >> kind >> dir))
       throw lineError(lineNumber, "expected LETTER KIND DIR [FILESYSTEM]");
     words >> format;
@@ -286,6 +296,7 @@ std::string formatMachineConfig(const MachineConfig& config) {
     out << '\n';
   }
   if (config.driverUnloadRefused) out << "driver-unload refused\n";
+  if (config.compressedFilesUnreadable) out << "compressed-files unreadable\n";
   return out.str();
 }
 

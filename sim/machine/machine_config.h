@@ -10,7 +10,9 @@
 // size on its folder, so a full disk is a real one to Wine and to the
 // imaging stand-in alike), "compressed" (NTFS only: "Compress drive" is
 // set, its files are stored compressed; compressed_mark.h). A line "driver-unload refused" makes
-// XMSMAN -c answer "Access denied!" and leave the file-system driver loaded.
+// XMSMAN -c answer "Access denied!" and leave the file-system driver loaded;
+// a line "compressed-files unreadable" makes the file-system driver fail on
+// every NTFS file that carries the compressed mark of its own.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +44,7 @@ std::string describePartition(const DriveEntry& partition);
 struct MachineConfig {
   std::vector<DriveEntry> drives;
   bool driverUnloadRefused = false;
+  bool compressedFilesUnreadable = false;  // the NTFS driver cannot read a marked file
 
   // Fixed drives ordered by disk, then partition number.
   std::vector<DriveEntry> partitions() const;

@@ -29,6 +29,7 @@ struct CreateOptions {
   std::vector<DriveSpec> drives;     // empty: one FAT32 partition
   bool windowsLayout = true;         // boot.ini and the loader files on partition 1
   bool driverUnloadRefused = false;  // XMSMAN -c answers "Access denied!"
+  bool compressedFilesUnreadable = false;  // the NTFS driver fails on a marked file
 };
 
 // The boot.ini of a fresh Windows XP installation on partition

@@ -99,6 +99,16 @@ TEST(MachineConfig, KeepsWhetherTheDriverRefusesToUnload) {
       parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload allowed\n").driverUnloadRefused);
 }
 
+TEST(MachineConfig, KeepsWhetherTheDriverReadsCompressedFiles) {
+  const MachineConfig config =
+      parseMachineConfig("C fixed disk1/part1 NTFS\ncompressed-files unreadable\n");
+  EXPECT_TRUE(config.compressedFilesUnreadable);
+  EXPECT_FALSE(config.driverUnloadRefused);
+  EXPECT_TRUE(parseMachineConfig(formatMachineConfig(config)).compressedFilesUnreadable);
+  EXPECT_FALSE(parseMachineConfig("C fixed disk1/part1 NTFS\ncompressed-files readable\n")
+                   .compressedFilesUnreadable);
+}
+
 TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
   for (const char* text : {
            "C fixed disk1/part1\n",                                  // no file system
@@ -110,6 +120,7 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "D fixed disk1/part2 FAT32\n",                            // no partition 1
            "B fixed disk1/part1 FAT32\n",                            // not C..Z
            "C fixed disk1/part1 FAT32\ndriver-unload maybe\n",       // refused or allowed
+           "C fixed disk1/part1 FAT32\ncompressed-files slow\n",     // unreadable or readable
            "C fixed disk1/part1 FAT32 extended\n",                   // primary or logical
            "C fixed disk1/part1 FAT32 logical\n",                    // the system is primary
            "C fixed disk1/part1 FAT32\nD cdrom cdrom1 logical\n",
