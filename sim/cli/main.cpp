@@ -4,6 +4,7 @@
 //                         [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]
 //                         [--bare]
 //                         [--driver-unload-refused] [--compressed-files-unreadable]
+//                         [--span-size N]
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
@@ -33,6 +34,7 @@ constexpr const char* kUsage =
     "                        [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]\n"
     "                        [--bare]\n"
     "                        [--driver-unload-refused] [--compressed-files-unreadable]\n"
+    "                        [--span-size N]\n"
     "      Partitions are diskD/part1, part2, ... in the order given (default: one\n"
     "      FAT32 partition on disk 1); --disk 2 puts the ones after it on the second\n"
     "      disk (81h in BIOS order). FS is FAT32 or NTFS. --part is a primary\n"
@@ -51,6 +53,8 @@ constexpr const char* kUsage =
     "      --compressed-files-unreadable: the file-system driver fails to read an\n"
     "      NTFS file marked compressed (xattr user.pellucor-sim.compressed); COPY\n"
     "      says \"Access denied\" (machine.conf line \"compressed-files unreadable\").\n"
+    "      --span-size 64K: the imaging tool writes an image as span files of that\n"
+    "      size at most, NAME001.GHS on (machine.conf line \"span-size 64K\").\n"
     "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
     "                      [--boot-choice N]... [--menu ANSWER]...\n"
     "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
@@ -128,6 +132,10 @@ int create(const std::vector<std::string>& args) {
       options.driverUnloadRefused = true;
     } else if (args[i] == "--compressed-files-unreadable") {
       options.compressedFilesUnreadable = true;
+    } else if (args[i] == "--span-size") {
+      const auto size = sim::parseSize(valueAfter(args, i));
+      if (!size) throw UsageError{"--span-size takes a size: 64K, 1M"};
+      options.spanSizeBytes = *size;
     } else {
       throw UsageError{"unknown option " + args[i]};
     }

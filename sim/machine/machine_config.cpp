@@ -202,6 +202,15 @@ MachineConfig parseMachineConfig(const std::string& text) {
       config.driverUnloadRefused = answer == "refused";
       continue;
     }
+    if (letter == "span-size") {
+      std::string size;
+      words >> size;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::optional<std::uint64_t> bytes = parseSize(size);
+      if (!bytes) throw lineError(lineNumber, "span-size takes a size: 64K, 1M");
+      config.spanSizeBytes = *bytes;
+      continue;
+    }
     if (letter == "compressed-files") {
       std::string answer;
       words >> answer;
@@ -297,6 +306,7 @@ std::string formatMachineConfig(const MachineConfig& config) {
   }
   if (config.driverUnloadRefused) out << "driver-unload refused\n";
   if (config.compressedFilesUnreadable) out << "compressed-files unreadable\n";
+  if (config.spanSizeBytes != 0) out << "span-size " << sizeText(config.spanSizeBytes) << "\n";
   return out.str();
 }
 

@@ -12,7 +12,9 @@
 // set, its files are stored compressed; compressed_mark.h). A line "driver-unload refused" makes
 // XMSMAN -c answer "Access denied!" and leave the file-system driver loaded;
 // a line "compressed-files unreadable" makes the file-system driver fail on
-// every NTFS file that carries the compressed mark of its own.
+// every NTFS file that carries the compressed mark of its own; a line
+// "span-size 64K" makes the imaging stand-in split an image into span files
+// of that size (image_spans.h).
 #pragma once
 
 #include <cstdint>
@@ -45,6 +47,7 @@ struct MachineConfig {
   std::vector<DriveEntry> drives;
   bool driverUnloadRefused = false;
   bool compressedFilesUnreadable = false;  // the NTFS driver cannot read a marked file
+  std::uint64_t spanSizeBytes = 0;         // the imaging tool's span size; 0: no spans
 
   // Fixed drives ordered by disk, then partition number.
   std::vector<DriveEntry> partitions() const;

@@ -30,6 +30,7 @@ struct CreateOptions {
   bool windowsLayout = true;         // boot.ini and the loader files on partition 1
   bool driverUnloadRefused = false;  // XMSMAN -c answers "Access denied!"
   bool compressedFilesUnreadable = false;  // the NTFS driver fails on a marked file
+  std::uint64_t spanSizeBytes = 0;         // the imaging tool splits images into spans
 };
 
 // The boot.ini of a fresh Windows XP installation on partition

@@ -6,6 +6,7 @@
 #include "ghost_command_line.h"
 #include "ghost_image.h"
 #include "host/host_files.h"
+#include "image_spans.h"
 
 namespace fs = std::filesystem;
 
@@ -84,6 +85,13 @@ void dump(DosMachine& dos, const GhostCommand& command) {
     }
     confirm(command, dos.trace, "The image file exists. Overwrite? (Yes/No)");
   }
+  for (const std::string& span : existingSpanFiles(*image)) {
+    if (readHostAttributes(span).value_or(0) & (kReadOnly | kHidden | kSystem)) {
+      dos.trace.stage("Ghost: the span file " + fs::path(span).filename().string() +
+                      " of the image is read-only, hidden or system; the stand-in refuses");
+      throw GhostError{"Unable to replace the span file " + fs::path(span).filename().string()};
+    }
+  }
   confirm(command, dos.trace, "Proceed with partition image creation? (Yes/No)");
 
   // The tool writes a new file through its own file-system code; the old
@@ -91,7 +99,8 @@ void dump(DosMachine& dos, const GhostCommand& command) {
   fs::remove(*image, ec);
   DumpSummary summary;
   try {
-    summary = dumpPartitionImage(source, *image, command.compression);
+    summary = dumpPartitionImage(source, *image, command.compression,
+                                 dos.machine.config().spanSizeBytes);
   } catch (const ImageError& error) {
     // What the real tool leaves of an image it could not finish is not
     // documented; the worse case is a cut-off image under the full name.
@@ -111,6 +120,12 @@ void dump(DosMachine& dos, const GhostCommand& command) {
                   describe(command.destination) + " (" + std::to_string(summary.files) +
                   " files, " + std::to_string(summary.directories) + " directories, -z" +
                   std::to_string(command.compression) + ")");
+  if (!summary.spans.empty()) {
+    std::string names;
+    for (const std::string& span : summary.spans) names += " " + fs::path(span).filename().string();
+    dos.trace.stage("Ghost: the image goes on in span files of " +
+                    sizeText(dos.machine.config().spanSizeBytes) + " at most:" + names);
+  }
   leaveTool(command, dos.trace, "Dump Completed Successfully");
 }
 

@@ -109,6 +109,13 @@ TEST(MachineConfig, KeepsWhetherTheDriverReadsCompressedFiles) {
                    .compressedFilesUnreadable);
 }
 
+TEST(MachineConfig, KeepsTheImagingToolsSpanSize) {
+  const MachineConfig config = parseMachineConfig("C fixed disk1/part1 NTFS\nspan-size 64K\n");
+  EXPECT_EQ(config.spanSizeBytes, 64u * 1024);
+  EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).spanSizeBytes, 64u * 1024);
+  EXPECT_EQ(parseMachineConfig("C fixed disk1/part1 NTFS\n").spanSizeBytes, 0u);
+}
+
 TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
   for (const char* text : {
            "C fixed disk1/part1\n",                                  // no file system
@@ -121,6 +128,8 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "B fixed disk1/part1 FAT32\n",                            // not C..Z
            "C fixed disk1/part1 FAT32\ndriver-unload maybe\n",       // refused or allowed
            "C fixed disk1/part1 FAT32\ncompressed-files slow\n",     // unreadable or readable
+           "C fixed disk1/part1 FAT32\nspan-size large\n",           // a size
+           "C fixed disk1/part1 FAT32\nspan-size 0\n",
            "C fixed disk1/part1 FAT32 extended\n",                   // primary or logical
            "C fixed disk1/part1 FAT32 logical\n",                    // the system is primary
            "C fixed disk1/part1 FAT32\nD cdrom cdrom1 logical\n",
