@@ -1,6 +1,9 @@
 #include "ghost.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "dos/dos_attributes.h"
 #include "ghost_command_line.h"
@@ -58,6 +61,25 @@ void confirm(const GhostCommand& command, Trace& trace, const char* question) {
   trace.stage("Ghost: without -sure the tool asks; the user answers Yes");
 }
 
+// FAT keeps a file's time as the local time of the clock that wrote it, and
+// Windows reads it as its own local time: an image written under DOS
+// carries DOS's clock, off from Windows' by the machine's offset. NTFS keeps
+// UTC; what the DOS tools make of DOS's clock there is not known, and the
+// host's time stays.
+void stampWithDosClock(const DosMachine& dos, const GhostLocation& destination,
+                       const std::vector<std::string>& files) {
+  const std::int64_t offset = dos.machine.config().dosClockOffsetSeconds;
+  const auto partition = dos.machine.config().partition(destination.disk, destination.partition);
+  if (offset == 0 || !partition || partition->format != PartitionFormat::kFat32) return;
+  const auto stamped = fs::file_time_type::clock::now() + std::chrono::seconds(offset);
+  for (const std::string& file : files) {
+    std::error_code ec;
+    fs::last_write_time(file, stamped, ec);
+  }
+  dos.trace.stage("Ghost: DOS's clock is " + clockOffsetText(offset) +
+                  " from Windows' time; FAT keeps it, so the image's time is that far off");
+}
+
 void dump(DosMachine& dos, const GhostCommand& command) {
   if (!command.source.file.empty())
     throw GhostError{"The source of a partition dump is a partition"};
@@ -108,6 +130,7 @@ void dump(DosMachine& dos, const GhostCommand& command) {
     const std::string left =
         ec ? std::string("no image file is left")
            : "the cut-off image (" + std::to_string(written) + " bytes) stays behind";
+    if (!ec) stampWithDosClock(dos, command.destination, {*image});
     if (error.diskFull()) {
       dos.trace.stage("Ghost: the disk of " + describe(command.destination) +
                       " is full before the image is complete; " + left);
@@ -120,6 +143,9 @@ void dump(DosMachine& dos, const GhostCommand& command) {
                   describe(command.destination) + " (" + std::to_string(summary.files) +
                   " files, " + std::to_string(summary.directories) + " directories, -z" +
                   std::to_string(command.compression) + ")");
+  std::vector<std::string> written{*image};
+  written.insert(written.end(), summary.spans.begin(), summary.spans.end());
+  stampWithDosClock(dos, command.destination, written);
   if (!summary.spans.empty()) {
     std::string names;
     for (const std::string& span : summary.spans) names += " " + fs::path(span).filename().string();

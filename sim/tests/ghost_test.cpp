@@ -6,7 +6,10 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -21,6 +24,7 @@
 #include "programs/ghost_image.h"
 #include "programs/image_spans.h"
 #include "staging/backup_outcome.h"
+#include "scenarios.h"
 #include "sized_mount.h"
 
 namespace fs = std::filesystem;
@@ -324,6 +328,41 @@ TEST_F(GhostOnMachine, AFullImageDiskLeavesTheCutOffImageAndAnError) {
   EXPECT_GT(fs::file_size(cut), 0u);
   EXPECT_THROW(loadPartitionImage(cut, machine.partitionDir(1)), ImageError);
   EXPECT_EQ(machine.snapshot(1), one);
+}
+
+// DOS's clock off from Windows' time: FAT keeps the local time DOS gave
+// the image, so Windows sees it that far off; on NTFS the host's time stays
+// (what the DOS tools make of the clock there is not known).
+TEST(GhostDosClock, AnImageOnFatCarriesTheDosClocksTime) {
+  const struct {
+    const char* layout;
+    std::int64_t offset;
+    std::int64_t shift;  // of the image's time from now, in seconds
+  } cases[] = {
+      {"FF", -3600, -3600}, {"FF", 3600, 3600}, {"FF", 0, 0}, {"FN", -3600, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.offset));
+    CreateOptions options;
+    options.drives = drivesFrom(c.layout);
+    options.dosClockOffsetSeconds = c.offset;
+    MachineFixture machine(options);
+    machine.makeDirectory(2, "\\Ghost");
+    HostFileSystem dosFiles;
+    std::map<std::string, std::string> env;
+    ScriptedUser user;
+    Trace trace;
+    DosMachine dos(machine.machine(), dosFiles, trace, user, machine.partitionDir(1));
+    std::string output;
+    const std::string line = "-clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure";
+    ProgramContext ctx{dosFiles, env, output, line, words(line), ""};
+    ASSERT_EQ(runGhost(dos, ctx), 0) << traceText(trace);
+
+    const auto written = fs::last_write_time(machine.hostPath(2, "\\Ghost\\SysBak.gho"));
+    const auto shift = std::chrono::duration_cast<std::chrono::seconds>(
+                           written - fs::file_time_type::clock::now())
+                           .count();
+    EXPECT_NEAR(static_cast<double>(shift), static_cast<double>(c.shift), 120.0);
+  }
 }
 
 TEST_F(GhostOnMachine, DumpStaysOnScreenLoadWithRbRestarts) {
