@@ -13,7 +13,8 @@ namespace sim {
 namespace {
 
 bool isInside(const fs::path& path, const fs::path& folder) {
-  const auto [folderEnd, pathAt] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+  const auto [folderEnd, pathAt] =
+      std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
   return folderEnd == folder.end() && pathAt != path.end();
 }
 

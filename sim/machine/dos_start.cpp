@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "compressed_mark.h"
 #include "dos/batch_interpreter.h"
 #include "dos/host_file_system.h"
-#include "compressed_mark.h"
 #include "dos_machine.h"
 #include "host/codepage.h"
 #include "host/host_files.h"
@@ -136,7 +136,8 @@ StartResult runDos(const MachineDir& machine, TempDir floppy, ScriptedUser& user
                    const StandInTable& standIns) {
   HostFileSystem fs;
   fs.setLongNames(false);  // MS-DOS itself serves 8.3 names only
-  if (machine.config().compressedFilesUnreadable) fs.setUnreadable(compressedFilesOf(machine, trace));
+  if (machine.config().compressedFilesUnreadable)
+    fs.setUnreadable(compressedFilesOf(machine, trace));
   DosMachine dos(machine, fs, trace, user, floppy.path());
   trace.stage("MS-DOS 7.1 starts from A:");
   letterDosDrives(dos);

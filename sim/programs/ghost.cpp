@@ -121,8 +121,8 @@ void dump(DosMachine& dos, const GhostCommand& command) {
   fs::remove(*image, ec);
   DumpSummary summary;
   try {
-    summary = dumpPartitionImage(source, *image, command.compression,
-                                 dos.machine.config().spanSizeBytes);
+    summary =
+        dumpPartitionImage(source, *image, command.compression, dos.machine.config().spanSizeBytes);
   } catch (const ImageError& error) {
     // What the real tool leaves of an image it could not finish is not
     // documented; the worse case is a cut-off image under the full name.

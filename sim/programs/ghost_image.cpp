@@ -4,7 +4,6 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -237,14 +236,16 @@ class SpannedFile {
       if (spanSize_ != 0 && inCurrent_ == spanSize_) {
         if (!closeCurrent()) return fail(a, "closing " + current_);
         const fs::path image(imagePath_);
-        const std::string span = (image.parent_path() / spanFileName(image.filename().string(),
-                                                                      static_cast<int>(spans_.size()) + 1))
-                                     .string();
+        const std::string span =
+            (image.parent_path() /
+             spanFileName(image.filename().string(), static_cast<int>(spans_.size()) + 1))
+                .string();
         if (!openFile(a, span)) return -1;
         spans_.push_back(span);
       }
       size_t chunk = length - done;
-      if (spanSize_ != 0) chunk = static_cast<size_t>(std::min<std::uint64_t>(chunk, spanSize_ - inCurrent_));
+      if (spanSize_ != 0)
+        chunk = static_cast<size_t>(std::min<std::uint64_t>(chunk, spanSize_ - inCurrent_));
       const ssize_t written = ::write(fd_, data + done, chunk);
       if (written < 0) return fail(a, "writing " + current_);
       done += static_cast<size_t>(written);

@@ -23,9 +23,9 @@
 #include "programs/ghost_command_line.h"
 #include "programs/ghost_image.h"
 #include "programs/image_spans.h"
-#include "staging/backup_outcome.h"
 #include "scenarios.h"
 #include "sized_mount.h"
+#include "staging/backup_outcome.h"
 
 namespace fs = std::filesystem;
 
@@ -192,7 +192,7 @@ TEST(ImageSpans, NamedByTheRuleTheProgramCountsSpansBy) {
     int number;
     const char* span;
   } cases[] = {
-      {"SysBak.gho", 1, "SYSBA001.GHS"},   {"SysBak.gho", 999, "SYSBA999.GHS"},
+      {"SysBak.gho", 1, "SYSBA001.GHS"},    {"SysBak.gho", 999, "SYSBA999.GHS"},
       {"SysBak.gho", 1000, "SYSB1000.GHS"}, {"Xp.gho", 2, "XP002.GHS"},
       {"ABCDEFGH.GHO", 12, "ABCDE012.GHS"}, {"SystemBackup.gho", 3, "SYSTE003.GHS"},
       {"Win.XP.gho", 1, "WIN.X001.GHS"},
@@ -338,8 +338,7 @@ TEST(GhostDosClock, AnImageOnFatCarriesTheDosClocksTime) {
     const char* layout;
     std::int64_t offset;
     std::int64_t shift;  // of the image's time from now, in seconds
-  } cases[] = {
-      {"FF", -3600, -3600}, {"FF", 3600, 3600}, {"FF", 0, 0}, {"FN", -3600, 0}};
+  } cases[] = {{"FF", -3600, -3600}, {"FF", 3600, 3600}, {"FF", 0, 0}, {"FN", -3600, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.offset));
     CreateOptions options;
@@ -358,9 +357,9 @@ TEST(GhostDosClock, AnImageOnFatCarriesTheDosClocksTime) {
     ASSERT_EQ(runGhost(dos, ctx), 0) << traceText(trace);
 
     const auto written = fs::last_write_time(machine.hostPath(2, "\\Ghost\\SysBak.gho"));
-    const auto shift = std::chrono::duration_cast<std::chrono::seconds>(
-                           written - fs::file_time_type::clock::now())
-                           .count();
+    const auto shift =
+        std::chrono::duration_cast<std::chrono::seconds>(written - fs::file_time_type::clock::now())
+            .count();
     EXPECT_NEAR(static_cast<double>(shift), static_cast<double>(c.shift), 120.0);
   }
 }

@@ -114,8 +114,8 @@ TEST(MachineConfig, KeepsTheDosClocksOffset) {
     const char* text;
     std::int64_t seconds;
     const char* written;
-  } cases[] = {{"-1h", -3600, "-1h"}, {"+30m", 1800, "+30m"}, {"90s", 90, "+90s"},
-               {"-3600", -3600, "-1h"}};
+  } cases[] = {
+      {"-1h", -3600, "-1h"}, {"+30m", 1800, "+30m"}, {"90s", 90, "+90s"}, {"-3600", -3600, "-1h"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const MachineConfig config =
@@ -148,10 +148,10 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "C fixed disk1/part1 FAT32\ncompressed-files slow\n",     // unreadable or readable
            "C fixed disk1/part1 FAT32\nspan-size large\n",           // a size
            "C fixed disk1/part1 FAT32\nspan-size 0\n",
-           "C fixed disk1/part1 FAT32\ndos-clock-offset 1d\n",     // s, m or h
+           "C fixed disk1/part1 FAT32\ndos-clock-offset 1d\n",  // s, m or h
            "C fixed disk1/part1 FAT32\ndos-clock-offset\n",
-           "C fixed disk1/part1 FAT32 extended\n",                   // primary or logical
-           "C fixed disk1/part1 FAT32 logical\n",                    // the system is primary
+           "C fixed disk1/part1 FAT32 extended\n",  // primary or logical
+           "C fixed disk1/part1 FAT32 logical\n",   // the system is primary
            "C fixed disk1/part1 FAT32\nD cdrom cdrom1 logical\n",
            // a logical drive before a primary partition
            "C fixed disk1/part1 FAT32\nD fixed disk1/part2 FAT32 logical\nE fixed disk1/part3 "
@@ -214,8 +214,7 @@ TEST(MachineCreate, FilesPutOnTheCdromAreReadOnly) {
   EXPECT_FALSE(pressOntoCdrom(machine.machine(), machine.hostPath(2, "\\Data.gho")));
 
   EXPECT_EQ(*readHostAttributes(onCd) & (kReadOnly | kHidden | kSystem), kReadOnly);
-  EXPECT_EQ(*readHostAttributes(hiddenOnCd) & (kReadOnly | kHidden | kSystem),
-            kReadOnly | kHidden);
+  EXPECT_EQ(*readHostAttributes(hiddenOnCd) & (kReadOnly | kHidden | kSystem), kReadOnly | kHidden);
   EXPECT_EQ(*readHostAttributes(beside) & kReadOnly, 0u);
   EXPECT_EQ(machine.attributes(2, "\\Data.gho"), 0u);
   EXPECT_EQ(cdromHolding(machine.machine(), onCd)->letter, 'E');

@@ -282,9 +282,9 @@ TEST_F(SecondDisk, TheImagingToolNumbersDiskAndPartition) {
 // for a missing or non-numeric value, or one outside that range, the
 // simulation refuses the machine, with the same screen on every run.
 TEST(BootIniTimeout, MissingNotANumberOrOutOfRangeIsRefused) {
-  for (const char* line : {"", "timeout=\r\n", "timeout=five\r\n", "timeout=5s\r\n",
-                           "timeout=-5\r\n", "timeout=-2\r\n", "timeout=1000\r\n",
-                           "timeout=4294967296\r\n"}) {
+  for (const char* line :
+       {"", "timeout=\r\n", "timeout=five\r\n", "timeout=5s\r\n", "timeout=-5\r\n",
+        "timeout=-2\r\n", "timeout=1000\r\n", "timeout=4294967296\r\n"}) {
     SCOPED_TRACE(line);
     MachineFixture machine("F");
     machine.write(1, "\\boot.ini",

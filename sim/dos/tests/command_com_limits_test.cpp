@@ -1,6 +1,6 @@
 // Where COMMAND.COM is stricter than a forgiving interpreter: batch lines
-// end at CR only and the byte after the CR is lost, the environment block has a size, and its transient part
-// is reloaded from %COMSPEC% after a program.
+// end at CR only and the byte after the CR is lost, the environment block has a size, and its
+// transient part is reloaded from %COMSPEC% after a program.
 #include <gtest/gtest.h>
 
 #include "batch_fixture.h"
@@ -35,22 +35,22 @@ TEST_P(LineEnds, ALineEndsAtCrOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LineEnds,
-    ::testing::Values(LineEndCase{"CrLf", "@echo off\r\nprog\r\nset after=1\r\n", {"PROG"}, "1"},
-                      // The byte after each CR is eaten as if it were the line
-                      // feed: "rog" and "et after=1" are run, and found nowhere.
-                      LineEndCase{"CrAlone", "@echo off\rprog\rset after=1\r", {}, "<unset>"},
-                      LineEndCase{"CrEatsAnyNextByte", "@echo off\rXprog\r set after=1\r",
-                                  {"PROG"}, "1"},
-                      // One line: "echo off", a line feed and the rest, all ECHO's text.
-                      LineEndCase{"LfAlone", "@echo off\nprog\nset after=1\n", {}, "<unset>"},
-                      // The CR before ":end" eats its colon: "Label not found", and
-                      // the batch file ends.
-                      LineEndCase{
-                          "GotoInACrFile", "goto end\rprog\r:end\rset after=1\r", {}, "<unset>"},
-                      LineEndCase{
-                          "CtrlZEndsTheFile", "prog\r\n\x1aset after=1\r\n", {"PROG"}, "<unset>"},
-                      LineEndCase{"CtrlZEatenAfterACrStillEndsTheFile",
-                                  "prog\r\x1aset after=1\r\n", {"PROG"}, "<unset>"}),
+    ::testing::Values(
+        LineEndCase{"CrLf", "@echo off\r\nprog\r\nset after=1\r\n", {"PROG"}, "1"},
+        // The byte after each CR is eaten as if it were the line
+        // feed: "rog" and "et after=1" are run, and found nowhere.
+        LineEndCase{"CrAlone", "@echo off\rprog\rset after=1\r", {}, "<unset>"},
+        LineEndCase{"CrEatsAnyNextByte", "@echo off\rXprog\r set after=1\r", {"PROG"}, "1"},
+        // One line: "echo off", a line feed and the rest, all ECHO's text.
+        LineEndCase{"LfAlone", "@echo off\nprog\nset after=1\n", {}, "<unset>"},
+        // The CR before ":end" eats its colon: "Label not found", and
+        // the batch file ends.
+        LineEndCase{"GotoInACrFile", "goto end\rprog\r:end\rset after=1\r", {}, "<unset>"},
+        LineEndCase{"CtrlZEndsTheFile", "prog\r\n\x1aset after=1\r\n", {"PROG"}, "<unset>"},
+        LineEndCase{"CtrlZEatenAfterACrStillEndsTheFile",
+                    "prog\r\x1aset after=1\r\n",
+                    {"PROG"},
+                    "<unset>"}),
     [](const ::testing::TestParamInfo<LineEndCase>& info) { return info.param.name; });
 
 // The environment block holds each NAME=value with its NUL and a closing
