@@ -54,7 +54,9 @@ class TForm1 {
   void WriteGhostBat();  // writes \ghost\ghost.bat, the one-time imaging script
   void GFiles();         // writes the four payloads out of the exe's resources
 
-  StagingLayout layout() const { return StagingLayout(SysDrive); }
+  StagingLayout layout() const { return StagingLayout(SysDrive, volume_); }
+  // Tests stand in for a system drive whose volume compresses files.
+  void useVolume(const VolumeCompression& volume) { volume_ = &volume; }
 
   // At start, after a staged backup has run: whether it made a usable
   // image, and what the restore menu restores when it did not.
@@ -95,6 +97,7 @@ class TForm1 {
   void warnMenuTargetStays(const std::string& error);
 
   Form1View& view_;
+  const VolumeCompression* volume_ = nullptr;  // the system's
 };
 
 }  // namespace pellucor

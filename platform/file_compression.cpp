@@ -32,6 +32,28 @@ void storeUncompressed(HANDLE file, const std::string& path) {
   }
 }
 
+namespace {
+
+class SystemVolumeCompression final : public VolumeCompression {
+ public:
+  bool compressesFiles(const std::string& root) const override {
+    return volumeCompressesFiles(root);
+  }
+  void storeUncompressed(HANDLE file, const std::string& path) const override {
+    pellucor::storeUncompressed(file, path);
+  }
+  void storeUncompressed(const std::string& path) const override {
+    pellucor::storeUncompressed(path);
+  }
+};
+
+}  // namespace
+
+const VolumeCompression& systemVolumeCompression() {
+  static const SystemVolumeCompression system;
+  return system;
+}
+
 void storeUncompressed(const std::string& path) {
   // Backup semantics open a directory as well as a file.
   UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,

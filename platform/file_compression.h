@@ -22,4 +22,16 @@ bool volumeCompressesFiles(const std::string& root);
 void storeUncompressed(HANDLE file, const std::string& path);
 void storeUncompressed(const std::string& path);
 
+// The same three calls as the staging makes them on the system drive's
+// volume: the system's (the functions above), or a test's stand-in for a
+// volume that compresses, since under Wine none does.
+class VolumeCompression {
+ public:
+  virtual ~VolumeCompression() = default;
+  virtual bool compressesFiles(const std::string& root) const = 0;
+  virtual void storeUncompressed(HANDLE file, const std::string& path) const = 0;
+  virtual void storeUncompressed(const std::string& path) const = 0;
+};
+const VolumeCompression& systemVolumeCompression();
+
 }  // namespace pellucor

@@ -20,13 +20,14 @@ std::string_view payloadResource(HMODULE module, const char* name) {
   return *bytes;
 }
 
-void writePayloadFile(const std::string& path, std::string_view bytes, bool uncompressed) {
+void writePayloadFile(const VolumeCompression& volume, const std::string& path,
+                      std::string_view bytes, bool uncompressed) {
   const UniqueFileHandle file = createFileAnew(path, FileAccess::ReadWrite);
   if (!file) {
     throw PlatformError("Cannot create file \"" + path + "\". " + systemErrorText(GetLastError()));
   }
   // Before the first byte, so nothing of it is ever written compressed.
-  if (uncompressed) storeUncompressed(file.get(), path);
+  if (uncompressed) volume.storeUncompressed(file.get(), path);
   const auto written = writeBytes(file, bytes);
   if (!written || *written != bytes.size()) throw PlatformError("Stream write error");
 }
@@ -39,7 +40,9 @@ void writePayloads(HMODULE module, const StagingLayout& layout) {
 
 void writePayloads(HMODULE module, const StagingLayout& layout, bool driveCompresses) {
   // Files made in "\ghost" later start uncompressed too.
-  if (driveCompresses && directoryExists(layout.ghostDir())) storeUncompressed(layout.ghostDir());
+  const VolumeCompression& volume = systemDriveVolume(layout);
+  if (driveCompresses && directoryExists(layout.ghostDir()))
+    volume.storeUncompressed(layout.ghostDir());
   const struct {
     const char* resource;
     std::string target;
@@ -51,7 +54,8 @@ void writePayloads(HMODULE module, const StagingLayout& layout, bool driveCompre
   };
   for (const auto& payload : payloads) {
     if (pathExists(payload.target)) setAttributes(payload.target, kAttrCleared);
-    writePayloadFile(payload.target, payloadResource(module, payload.resource), driveCompresses);
+    writePayloadFile(volume, payload.target, payloadResource(module, payload.resource),
+                     driveCompresses);
   }
   // Hidden only after all four are written, so a failure leaves nothing
   // half-hidden to puzzle over.

@@ -5,17 +5,21 @@
 
 namespace pellucor {
 
+const VolumeCompression& systemDriveVolume(const StagingLayout& layout) {
+  return layout.volume() ? *layout.volume() : systemVolumeCompression();
+}
+
 bool systemDriveCompresses(const StagingLayout& layout) {
-  return volumeCompressesFiles(layout.sysDrive() + "\\");
+  return systemDriveVolume(layout).compressesFiles(layout.sysDrive() + "\\");
 }
 
 void keepStagedFileUncompressed(const StagingLayout& layout, const std::string& path) {
   if (!systemDriveCompresses(layout)) return;
   const std::string ghostDir = layout.ghostDir() + "\\";
   if (path.compare(0, ghostDir.size(), ghostDir) == 0 && directoryExists(layout.ghostDir())) {
-    storeUncompressed(layout.ghostDir());
+    systemDriveVolume(layout).storeUncompressed(layout.ghostDir());
   }
-  storeUncompressed(path);
+  systemDriveVolume(layout).storeUncompressed(path);
 }
 
 }  // namespace pellucor

@@ -10,6 +10,11 @@
 
 namespace pellucor {
 
+class VolumeCompression;
+
+// The calls on the system drive's volume: the layout's, else the system's.
+const VolumeCompression& systemDriveVolume(const StagingLayout& layout);
+
 // Whether the system drive's volume stores files compressed on request.
 bool systemDriveCompresses(const StagingLayout& layout);
 

@@ -7,6 +7,8 @@
 
 namespace pellucor {
 
+class VolumeCompression;  // platform/file_compression.h
+
 // Operation names double as the boot-menu texts and the radio captions.
 inline constexpr const char* kBackupName = "备份系统";
 inline constexpr const char* kRestoreName = "还原系统";
@@ -26,9 +28,13 @@ inline constexpr const char* kRegistryValue = "Backup";
 
 class StagingLayout {
  public:
-  explicit StagingLayout(std::string sysDrive) : sysDrive_(std::move(sysDrive)) {}
+  // `volume`: how the system drive's volume compresses files; nothing for
+  // the system's own answer (tests stand in for a volume that compresses).
+  explicit StagingLayout(std::string sysDrive, const VolumeCompression* volume = nullptr)
+      : sysDrive_(std::move(sysDrive)), volume_(volume) {}
 
   const std::string& sysDrive() const { return sysDrive_; }
+  const VolumeCompression* volume() const { return volume_; }
   std::string bootIni() const { return sysDrive_ + "\\boot.ini"; }
   std::string ghostDir() const { return sysDrive_ + "\\ghost"; }
   // The spelling undo uses when it removes the directory.
@@ -59,6 +65,7 @@ class StagingLayout {
 
  private:
   std::string sysDrive_;
+  const VolumeCompression* volume_;
 };
 
 }  // namespace pellucor

@@ -3,7 +3,8 @@
 //   pellucor-sim create M [--disk N] [--part FS[:active][:compressed][:size=N]]...
 //                         [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]
 //                         [--bare]
-//                         [--driver-unload-refused]
+//                         [--driver-unload-refused] [--compressed-files-unreadable]
+//                         [--span-size N] [--dos-clock-offset T]
 //   pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]
 //                       [--boot-choice N]... [--menu ANSWER]...
 //   pellucor-sim list M [PARTITION]
@@ -32,7 +33,8 @@ constexpr const char* kUsage =
     "  pellucor-sim create M [--disk N] [--part FS[:active][:compressed][:size=N]]...\n"
     "                        [--logical FS[:compressed][:size=N]]... [--cdrom] [--removable]\n"
     "                        [--bare]\n"
-    "                        [--driver-unload-refused]\n"
+    "                        [--driver-unload-refused] [--compressed-files-unreadable]\n"
+    "                        [--span-size N] [--dos-clock-offset T]\n"
     "      Partitions are diskD/part1, part2, ... in the order given (default: one\n"
     "      FAT32 partition on disk 1); --disk 2 puts the ones after it on the second\n"
     "      disk (81h in BIOS order). FS is FAT32 or NTFS. --part is a primary\n"
@@ -48,6 +50,14 @@ constexpr const char* kUsage =
     "      the system partition gets boot.ini, the NT loader's files and \\WINDOWS.\n"
     "      --driver-unload-refused: XMSMAN -c answers \"Access denied!\" and the\n"
     "      file-system driver stays (machine.conf line \"driver-unload refused\").\n"
+    "      --compressed-files-unreadable: the file-system driver fails to read an\n"
+    "      NTFS file marked compressed (xattr user.pellucor-sim.compressed); COPY\n"
+    "      says \"Access denied\" (machine.conf line \"compressed-files unreadable\").\n"
+    "      --span-size 64K: the imaging tool writes an image as span files of that\n"
+    "      size at most, NAME001.GHS on (machine.conf line \"span-size 64K\").\n"
+    "      --dos-clock-offset -1h: DOS's clock runs that far from Windows' time; an\n"
+    "      image the imaging tool writes on a FAT partition carries that time\n"
+    "      (machine.conf line \"dos-clock-offset -1h\").\n"
     "  pellucor-sim boot M --payload DIR [--until-windows] [--max-starts N]\n"
     "                      [--boot-choice N]... [--menu ANSWER]...\n"
     "      Runs one start (or, with --until-windows, starts until Windows starts;\n"
@@ -123,6 +133,16 @@ int create(const std::vector<std::string>& args) {
       options.windowsLayout = false;
     } else if (args[i] == "--driver-unload-refused") {
       options.driverUnloadRefused = true;
+    } else if (args[i] == "--compressed-files-unreadable") {
+      options.compressedFilesUnreadable = true;
+    } else if (args[i] == "--dos-clock-offset") {
+      const auto offset = sim::parseClockOffset(valueAfter(args, i));
+      if (!offset) throw UsageError{"--dos-clock-offset takes a time: -1h, +30m, 90s"};
+      options.dosClockOffsetSeconds = *offset;
+    } else if (args[i] == "--span-size") {
+      const auto size = sim::parseSize(valueAfter(args, i));
+      if (!size) throw UsageError{"--span-size takes a size: 64K, 1M"};
+      options.spanSizeBytes = *size;
     } else {
       throw UsageError{"unknown option " + args[i]};
     }

@@ -306,6 +306,7 @@ DosError HostFileSystem::copyFile(const std::string& from, const std::string& to
     if (target.isDirectory) return DosError::kAccessDenied;
     if (readHostAttributes(target.hostPath).value_or(0) & kReadOnly) return DosError::kAccessDenied;
   }
+  if (unreadable_ && unreadable_(source.hostPath)) return DosError::kAccessDenied;
   const DosError copied = copyContents(source.hostPath, target.hostPath);
   if (copied == DosError::kNone && target.exists) writeHostAttributes(target.hostPath, 0);
   return copied;
@@ -332,6 +333,10 @@ DosError HostFileSystem::moveFile(const std::string& from, const std::string& to
     if (target.isDirectory || target.isNul) return DosError::kAccessDenied;
     if (readHostAttributes(target.hostPath).value_or(0) & kReadOnly) return DosError::kAccessDenied;
   }
+  // To another drive a move is a copy, whatever the host makes of it.
+  const bool toAnotherDrive = upperLetter(source.dosPath[0]) != upperLetter(target.dosPath[0]);
+  if (toAnotherDrive && !source.isDirectory && unreadable_ && unreadable_(source.hostPath))
+    return DosError::kAccessDenied;
   if (std::rename(source.hostPath.c_str(), target.hostPath.c_str()) == 0) return DosError::kNone;
   if (errno != EXDEV || source.isDirectory) return errorFromErrno(errno);
   // Another host file system: copy, keep the attributes, then delete.

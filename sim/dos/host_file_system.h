@@ -5,6 +5,7 @@
 // setLongNames(false).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -42,6 +43,13 @@ class HostFileSystem final : public DosFileSystem {
   DosError removeTree(const std::string& dosPath) override;
   DosError makeDirectory(const std::string& dosPath) override;
 
+  // Files whose data the driver serving them cannot read (a file-system
+  // driver that fails on compressed files): copying one, or moving it to
+  // another drive, fails with "Access denied". Their names, attributes and
+  // moves within a drive are unaffected.
+  using UnreadableFile = std::function<bool(const std::string& hostPath)>;
+  void setUnreadable(UnreadableFile unreadable) { unreadable_ = std::move(unreadable); }
+
  private:
   // What a DOS path names on the host.
   struct Lookup {
@@ -61,6 +69,7 @@ class HostFileSystem final : public DosFileSystem {
   std::map<char, std::vector<std::string>> currentDirectories_;  // names as on disk
   char currentDrive_ = 'A';
   bool longNames_ = true;
+  UnreadableFile unreadable_;
 };
 
 }  // namespace sim

@@ -1,14 +1,20 @@
 #include "dos_start.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <vector>
 
+#include "compressed_mark.h"
 #include "dos/batch_interpreter.h"
 #include "dos/host_file_system.h"
 #include "dos_machine.h"
 #include "host/codepage.h"
 #include "host/host_files.h"
 #include "machine_events.h"
+
+namespace fs = std::filesystem;
 
 namespace sim {
 namespace {
@@ -99,12 +105,39 @@ TraceSink traceSinkFor(Trace& trace) {
   };
 }
 
+// The driver of a machine set to fail on compressed files fails on an NTFS
+// file that carries the compressed mark of its own. A partition marked
+// compressed as a whole does not count here: the simulator cannot tell which
+// of its files were written before the setting, and taking all of them
+// would leave nothing the program stored uncompressed to tell apart.
+HostFileSystem::UnreadableFile compressedFilesOf(const MachineDir& machine, Trace& trace) {
+  std::vector<fs::path> ntfs;
+  for (const DriveEntry& partition : machine.config().partitions()) {
+    if (partition.format == PartitionFormat::kNtfs)
+      ntfs.push_back(fs::weakly_canonical(machine.hostDir(partition)));
+  }
+  const fs::path root = fs::weakly_canonical(machine.root());
+  return [ntfs, root, &trace](const std::string& hostPath) {
+    const fs::path path = fs::weakly_canonical(hostPath);
+    const bool onNtfs = std::any_of(ntfs.begin(), ntfs.end(), [&path](const fs::path& dir) {
+      const auto [dirEnd, pathAt] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
+      return dirEnd == dir.end() && pathAt != path.end();
+    });
+    if (!onNtfs || !hasCompressedMark(hostPath)) return false;
+    trace.stage("NTFS driver: cannot read " + path.lexically_relative(root).string() +
+                ", a compressed file (the machine is set so); Access denied");
+    return true;
+  };
+}
+
 }  // namespace
 
 StartResult runDos(const MachineDir& machine, TempDir floppy, ScriptedUser& user, Trace& trace,
                    const StandInTable& standIns) {
   HostFileSystem fs;
   fs.setLongNames(false);  // MS-DOS itself serves 8.3 names only
+  if (machine.config().compressedFilesUnreadable)
+    fs.setUnreadable(compressedFilesOf(machine, trace));
   DosMachine dos(machine, fs, trace, user, floppy.path());
   trace.stage("MS-DOS 7.1 starts from A:");
   letterDosDrives(dos);

@@ -147,6 +147,36 @@ std::optional<std::uint64_t> parseSize(const std::string& text) {
   return bytes;
 }
 
+std::optional<std::int64_t> parseClockOffset(const std::string& text) {
+  std::size_t at = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++at;
+  std::size_t digits = 0;
+  while (at + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[at + digits])))
+    ++digits;
+  if (digits == 0 || digits > 9 || text.size() > at + digits + 1) return std::nullopt;
+  std::int64_t seconds = std::stoll(text.substr(at, digits));
+  if (text.size() > at + digits) {
+    const char unit = static_cast<char>(std::tolower(static_cast<unsigned char>(text.back())));
+    if (unit == 'm') {
+      seconds *= 60;
+    } else if (unit == 'h') {
+      seconds *= 3600;
+    } else if (unit != 's') {
+      return std::nullopt;
+    }
+  }
+  return negative ? -seconds : seconds;
+}
+
+std::string clockOffsetText(std::int64_t seconds) {
+  const std::string sign = seconds < 0 ? "-" : "+";
+  const std::int64_t magnitude = seconds < 0 ? -seconds : seconds;
+  if (magnitude != 0 && magnitude % 3600 == 0) return sign + std::to_string(magnitude / 3600) + "h";
+  if (magnitude != 0 && magnitude % 60 == 0) return sign + std::to_string(magnitude / 60) + "m";
+  return sign + std::to_string(magnitude) + "s";
+}
+
 std::string sizeText(std::uint64_t bytes) {
   const char* units = "KMG";
   int unit = -1;
@@ -200,6 +230,34 @@ MachineConfig parseMachineConfig(const std::string& text) {
         throw lineError(lineNumber, "driver-unload is refused or allowed");
       }
       config.driverUnloadRefused = answer == "refused";
+      continue;
+    }
+    if (letter == "span-size") {
+      std::string size;
+      words >> size;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::optional<std::uint64_t> bytes = parseSize(size);
+      if (!bytes) throw lineError(lineNumber, "span-size takes a size: 64K, 1M");
+      config.spanSizeBytes = *bytes;
+      continue;
+    }
+    if (letter == "dos-clock-offset") {
+      std::string offset;
+      words >> offset;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::optional<std::int64_t> seconds = parseClockOffset(offset);
+      if (!seconds) throw lineError(lineNumber, "dos-clock-offset takes a time: -1h, +30m, 90s");
+      config.dosClockOffsetSeconds = *seconds;
+      continue;
+    }
+    if (letter == "compressed-files") {
+      std::string answer;
+      words >> answer;
+      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      if (answer != "unreadable" && answer != "readable") {
+        throw lineError(lineNumber, "compressed-files are unreadable or readable");
+      }
+      config.compressedFilesUnreadable = answer == "unreadable";
       continue;
     }
     if (!(words >> kind >> dir))
@@ -286,6 +344,10 @@ std::string formatMachineConfig(const MachineConfig& config) {
     out << '\n';
   }
   if (config.driverUnloadRefused) out << "driver-unload refused\n";
+  if (config.compressedFilesUnreadable) out << "compressed-files unreadable\n";
+  if (config.spanSizeBytes != 0) out << "span-size " << sizeText(config.spanSizeBytes) << "\n";
+  if (config.dosClockOffsetSeconds != 0)
+    out << "dos-clock-offset " << clockOffsetText(config.dosClockOffsetSeconds) << "\n";
   return out.str();
 }
 

@@ -10,7 +10,13 @@
 // size on its folder, so a full disk is a real one to Wine and to the
 // imaging stand-in alike), "compressed" (NTFS only: "Compress drive" is
 // set, its files are stored compressed; compressed_mark.h). A line "driver-unload refused" makes
-// XMSMAN -c answer "Access denied!" and leave the file-system driver loaded.
+// XMSMAN -c answer "Access denied!" and leave the file-system driver loaded;
+// a line "compressed-files unreadable" makes the file-system driver fail on
+// every NTFS file that carries the compressed mark of its own; a line
+// "span-size 64K" makes the imaging stand-in split an image into span files
+// of that size (image_spans.h); a line "dos-clock-offset -1h" sets DOS's
+// clock that far from Windows' time (FAT keeps local times, so what DOS
+// writes on a FAT partition carries that error into Windows).
 #pragma once
 
 #include <cstdint>
@@ -42,6 +48,9 @@ std::string describePartition(const DriveEntry& partition);
 struct MachineConfig {
   std::vector<DriveEntry> drives;
   bool driverUnloadRefused = false;
+  bool compressedFilesUnreadable = false;  // the NTFS driver cannot read a marked file
+  std::uint64_t spanSizeBytes = 0;         // the imaging tool's span size; 0: no spans
+  std::int64_t dosClockOffsetSeconds = 0;  // DOS's clock less Windows' time
 
   // Fixed drives ordered by disk, then partition number.
   std::vector<DriveEntry> partitions() const;
@@ -71,6 +80,11 @@ std::string formatMachineConfig(const MachineConfig& config);
 std::optional<std::uint64_t> parseSize(const std::string& text);
 // The shortest form parseSize reads back: 67108864 -> "64M".
 std::string sizeText(std::uint64_t bytes);
+
+// "-1h", "+30m", "90s", "0" -> seconds; nothing for anything else.
+std::optional<std::int64_t> parseClockOffset(const std::string& text);
+// The shortest form parseClockOffset reads back: -3600 -> "-1h".
+std::string clockOffsetText(std::int64_t seconds);
 
 const char* formatName(PartitionFormat format);
 const char* kindName(DriveKind kind);

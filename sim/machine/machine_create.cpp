@@ -59,6 +59,9 @@ MachineConfig createMachine(const std::string& root, const CreateOptions& option
 
   MachineConfig config;
   config.driverUnloadRefused = options.driverUnloadRefused;
+  config.compressedFilesUnreadable = options.compressedFilesUnreadable;
+  config.spanSizeBytes = options.spanSizeBytes;
+  config.dosClockOffsetSeconds = options.dosClockOffsetSeconds;
   // The system partition is C:; the others take the letters after it.
   std::size_t systemIndex = 0;
   for (std::size_t i = 0; i < drives.size(); ++i) {

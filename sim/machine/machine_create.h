@@ -26,9 +26,12 @@ struct DriveSpec {
 };
 
 struct CreateOptions {
-  std::vector<DriveSpec> drives;     // empty: one FAT32 partition
-  bool windowsLayout = true;         // boot.ini and the loader files on partition 1
-  bool driverUnloadRefused = false;  // XMSMAN -c answers "Access denied!"
+  std::vector<DriveSpec> drives;           // empty: one FAT32 partition
+  bool windowsLayout = true;               // boot.ini and the loader files on partition 1
+  bool driverUnloadRefused = false;        // XMSMAN -c answers "Access denied!"
+  bool compressedFilesUnreadable = false;  // the NTFS driver fails on a marked file
+  std::uint64_t spanSizeBytes = 0;         // the imaging tool splits images into spans
+  std::int64_t dosClockOffsetSeconds = 0;  // DOS's clock less Windows' time
 };
 
 // The boot.ini of a fresh Windows XP installation on partition

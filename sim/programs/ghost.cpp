@@ -1,11 +1,15 @@
 #include "ghost.h"
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "dos/dos_attributes.h"
 #include "ghost_command_line.h"
 #include "ghost_image.h"
 #include "host/host_files.h"
+#include "image_spans.h"
 
 namespace fs = std::filesystem;
 
@@ -57,6 +61,25 @@ void confirm(const GhostCommand& command, Trace& trace, const char* question) {
   trace.stage("Ghost: without -sure the tool asks; the user answers Yes");
 }
 
+// FAT keeps a file's time as the local time of the clock that wrote it, and
+// Windows reads it as its own local time: an image written under DOS
+// carries DOS's clock, off from Windows' by the machine's offset. NTFS keeps
+// UTC; what the DOS tools make of DOS's clock there is not known, and the
+// host's time stays.
+void stampWithDosClock(const DosMachine& dos, const GhostLocation& destination,
+                       const std::vector<std::string>& files) {
+  const std::int64_t offset = dos.machine.config().dosClockOffsetSeconds;
+  const auto partition = dos.machine.config().partition(destination.disk, destination.partition);
+  if (offset == 0 || !partition || partition->format != PartitionFormat::kFat32) return;
+  const auto stamped = fs::file_time_type::clock::now() + std::chrono::seconds(offset);
+  for (const std::string& file : files) {
+    std::error_code ec;
+    fs::last_write_time(file, stamped, ec);
+  }
+  dos.trace.stage("Ghost: DOS's clock is " + clockOffsetText(offset) +
+                  " from Windows' time; FAT keeps it, so the image's time is that far off");
+}
+
 void dump(DosMachine& dos, const GhostCommand& command) {
   if (!command.source.file.empty())
     throw GhostError{"The source of a partition dump is a partition"};
@@ -84,6 +107,13 @@ void dump(DosMachine& dos, const GhostCommand& command) {
     }
     confirm(command, dos.trace, "The image file exists. Overwrite? (Yes/No)");
   }
+  for (const std::string& span : existingSpanFiles(*image)) {
+    if (readHostAttributes(span).value_or(0) & (kReadOnly | kHidden | kSystem)) {
+      dos.trace.stage("Ghost: the span file " + fs::path(span).filename().string() +
+                      " of the image is read-only, hidden or system; the stand-in refuses");
+      throw GhostError{"Unable to replace the span file " + fs::path(span).filename().string()};
+    }
+  }
   confirm(command, dos.trace, "Proceed with partition image creation? (Yes/No)");
 
   // The tool writes a new file through its own file-system code; the old
@@ -91,7 +121,8 @@ void dump(DosMachine& dos, const GhostCommand& command) {
   fs::remove(*image, ec);
   DumpSummary summary;
   try {
-    summary = dumpPartitionImage(source, *image, command.compression);
+    summary =
+        dumpPartitionImage(source, *image, command.compression, dos.machine.config().spanSizeBytes);
   } catch (const ImageError& error) {
     // What the real tool leaves of an image it could not finish is not
     // documented; the worse case is a cut-off image under the full name.
@@ -99,6 +130,7 @@ void dump(DosMachine& dos, const GhostCommand& command) {
     const std::string left =
         ec ? std::string("no image file is left")
            : "the cut-off image (" + std::to_string(written) + " bytes) stays behind";
+    if (!ec) stampWithDosClock(dos, command.destination, {*image});
     if (error.diskFull()) {
       dos.trace.stage("Ghost: the disk of " + describe(command.destination) +
                       " is full before the image is complete; " + left);
@@ -111,6 +143,15 @@ void dump(DosMachine& dos, const GhostCommand& command) {
                   describe(command.destination) + " (" + std::to_string(summary.files) +
                   " files, " + std::to_string(summary.directories) + " directories, -z" +
                   std::to_string(command.compression) + ")");
+  std::vector<std::string> written{*image};
+  written.insert(written.end(), summary.spans.begin(), summary.spans.end());
+  stampWithDosClock(dos, command.destination, written);
+  if (!summary.spans.empty()) {
+    std::string names;
+    for (const std::string& span : summary.spans) names += " " + fs::path(span).filename().string();
+    dos.trace.stage("Ghost: the image goes on in span files of " +
+                    sizeText(dos.machine.config().spanSizeBytes) + " at most:" + names);
+  }
   leaveTool(command, dos.trace, "Dump Completed Successfully");
 }
 

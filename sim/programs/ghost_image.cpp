@@ -4,7 +4,9 @@
 #include <archive_entry.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include "dos/dos.h"
 #include "dos/dos_attributes.h"
 #include "host/host_files.h"
+#include "image_spans.h"
 
 namespace fs = std::filesystem;
 
@@ -95,11 +98,66 @@ unsigned attributesOf(archive_entry* entry) {
   return attrs & (kReadOnly | kHidden | kSystem);
 }
 
+// The image file and its span files, read one after the other as one
+// stream.
+class SpannedReader {
+ public:
+  explicit SpannedReader(const std::string& imagePath) : files_{imagePath} {
+    for (const std::string& span : existingSpanFiles(imagePath)) files_.push_back(span);
+  }
+  ~SpannedReader() { closeCurrent(); }
+  SpannedReader(const SpannedReader&) = delete;
+  SpannedReader& operator=(const SpannedReader&) = delete;
+
+  static la_ssize_t read(archive* a, void* self, const void** buffer) {
+    return static_cast<SpannedReader*>(self)->next(a, buffer);
+  }
+  static int close(archive*, void* self) {
+    static_cast<SpannedReader*>(self)->closeCurrent();
+    return ARCHIVE_OK;
+  }
+
+ private:
+  la_ssize_t next(archive* a, const void** buffer) {
+    *buffer = buffer_.data();
+    for (;;) {
+      if (fd_ < 0) {
+        if (nextFile_ == files_.size()) return 0;
+        fd_ = ::open(files_[nextFile_].c_str(), O_RDONLY);
+        if (fd_ < 0) {
+          archive_set_error(a, errno, "opening %s", files_[nextFile_].c_str());
+          return -1;
+        }
+        ++nextFile_;
+      }
+      const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+      if (got < 0) {
+        archive_set_error(a, errno, "reading the image");
+        return -1;
+      }
+      if (got > 0) return got;
+      closeCurrent();
+    }
+  }
+
+  void closeCurrent() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+  std::vector<std::string> files_;
+  std::size_t nextFile_ = 0;
+  int fd_ = -1;
+  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+};
+
 std::vector<ImageItem> readImage(const std::string& imagePath) {
+  SpannedReader reader(imagePath);
   ReadArchive a(archive_read_new());
   archive_read_support_filter_all(a.get());
   archive_read_support_format_tar(a.get());
-  if (archive_read_open_filename(a.get(), imagePath.c_str(), 64 * 1024) != ARCHIVE_OK) {
+  if (archive_read_open(a.get(), &reader, nullptr, &SpannedReader::read, &SpannedReader::close) !=
+      ARCHIVE_OK) {
     throw ImageError("not an image file");
   }
   std::vector<ImageItem> items;
@@ -149,19 +207,105 @@ void clearDirectory(const std::string& root) {
   }
 }
 
+// Writes the archive's bytes into the image file and, past the span size,
+// into its span files.
+class SpannedFile {
+ public:
+  SpannedFile(std::string imagePath, std::uint64_t spanSize)
+      : imagePath_(std::move(imagePath)), spanSize_(spanSize) {}
+  ~SpannedFile() { closeCurrent(); }
+  SpannedFile(const SpannedFile&) = delete;
+  SpannedFile& operator=(const SpannedFile&) = delete;
+
+  static int open(archive* a, void* self) { return static_cast<SpannedFile*>(self)->start(a); }
+  static la_ssize_t write(archive* a, void* self, const void* buffer, size_t length) {
+    return static_cast<SpannedFile*>(self)->append(a, static_cast<const char*>(buffer), length);
+  }
+  static int close(archive*, void* self) {
+    return static_cast<SpannedFile*>(self)->closeCurrent() ? ARCHIVE_OK : ARCHIVE_FATAL;
+  }
+
+  const std::vector<std::string>& spans() const { return spans_; }
+
+ private:
+  int start(archive* a) { return openFile(a, imagePath_) ? ARCHIVE_OK : ARCHIVE_FATAL; }
+
+  la_ssize_t append(archive* a, const char* data, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+      if (spanSize_ != 0 && inCurrent_ == spanSize_) {
+        if (!closeCurrent()) return fail(a, "closing " + current_);
+        const fs::path image(imagePath_);
+        const std::string span =
+            (image.parent_path() /
+             spanFileName(image.filename().string(), static_cast<int>(spans_.size()) + 1))
+                .string();
+        if (!openFile(a, span)) return -1;
+        spans_.push_back(span);
+      }
+      size_t chunk = length - done;
+      if (spanSize_ != 0)
+        chunk = static_cast<size_t>(std::min<std::uint64_t>(chunk, spanSize_ - inCurrent_));
+      const ssize_t written = ::write(fd_, data + done, chunk);
+      if (written < 0) return fail(a, "writing " + current_);
+      done += static_cast<size_t>(written);
+      inCurrent_ += static_cast<std::uint64_t>(written);
+    }
+    return static_cast<la_ssize_t>(length);
+  }
+
+  bool openFile(archive* a, const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd_ < 0) {
+      fail(a, "opening " + path);
+      return false;
+    }
+    current_ = path;
+    inCurrent_ = 0;
+    return true;
+  }
+
+  bool closeCurrent() {
+    if (fd_ < 0) return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    return closed;
+  }
+
+  la_ssize_t fail(archive* a, const std::string& what) {
+    const int error = errno;
+    archive_set_error(a, error, "%s: %s", what.c_str(), std::strerror(error));
+    return -1;
+  }
+
+  std::string imagePath_;
+  std::uint64_t spanSize_;
+  std::vector<std::string> spans_;
+  std::string current_;
+  std::uint64_t inCurrent_ = 0;
+  int fd_ = -1;
+};
+
 }  // namespace
 
 bool ImageError::diskFull() const { return systemError == ENOSPC; }
 
 DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::string& imagePath,
-                               int compressionLevel) {
+                               int compressionLevel, std::uint64_t spanSize) {
+  for (const std::string& span : existingSpanFiles(imagePath)) fs::remove(span);
+  SpannedFile file(imagePath, spanSize);
   WriteArchive a(archive_write_new());
   check(a.get(), archive_write_set_format_pax_restricted(a.get()), "image format");
   // The stand-in need not compress like the real tool: whatever level -z
   // asks for, LZ4 at its fastest keeps a partition of some hundred MB to
   // seconds (gzip -9 took over a minute).
   if (compressionLevel > 0) check(a.get(), archive_write_add_filter_lz4(a.get()), "compression");
-  check(a.get(), archive_write_open_filename(a.get(), imagePath.c_str()), "opening " + imagePath);
+  // No padding after the last byte, as for a file opened by name.
+  check(a.get(), archive_write_set_bytes_in_last_block(a.get(), 1), "image format");
+  check(a.get(),
+        archive_write_open(a.get(), &file, &SpannedFile::open, &SpannedFile::write,
+                           &SpannedFile::close),
+        "opening " + imagePath);
   writeEntry(a.get(), kMarkerName, false, kMarkerText, 0, 0);
 
   DumpSummary summary;
@@ -183,6 +327,7 @@ DumpSummary dumpPartitionImage(const std::string& partitionRoot, const std::stri
     ++(directory ? summary.directories : summary.files);
   }
   check(a.get(), archive_write_close(a.get()), "closing " + imagePath);
+  summary.spans = file.spans();
   return summary;
 }
 

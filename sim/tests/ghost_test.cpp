@@ -6,7 +6,10 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -19,7 +22,10 @@
 #include "machine_fixture.h"
 #include "programs/ghost_command_line.h"
 #include "programs/ghost_image.h"
+#include "programs/image_spans.h"
+#include "scenarios.h"
 #include "sized_mount.h"
+#include "staging/backup_outcome.h"
 
 namespace fs = std::filesystem;
 
@@ -130,6 +136,73 @@ TEST_F(GhostImage, LinksInThePartitionAreNeitherImagedNorRemoved) {
   EXPECT_TRUE(fs::exists(fs::path(outside.path()) / "kernel32.dll"));
   EXPECT_EQ(takeSnapshot(target.path()), takeSnapshot(source.path()));
   EXPECT_EQ(takeSnapshot(target.path()).count("\\windows"), 0u);
+}
+
+// With a span size the image file and its span files hold that many bytes
+// at most, all but the last one exactly; they load as one image, and a
+// later dump at the same path removes the spans it does not write again.
+TEST_F(GhostImage, SpansHoldTheImageAndLoadAsOne) {
+  constexpr std::uint64_t kSpan = 16 * 1024;
+  const DumpSummary dumped = dumpPartitionImage(source.path(), image(), 0, kSpan);
+  ASSERT_GE(dumped.spans.size(), 3u);
+  EXPECT_EQ(fs::file_size(image()), kSpan);
+  for (std::size_t i = 0; i < dumped.spans.size(); ++i) {
+    SCOPED_TRACE(dumped.spans[i]);
+    EXPECT_EQ(fs::path(dumped.spans[i]).filename(), spanFileName("SysBak.gho", int(i) + 1));
+    if (i + 1 < dumped.spans.size()) {
+      EXPECT_EQ(fs::file_size(dumped.spans[i]), kSpan);
+    }
+    EXPECT_LE(fs::file_size(dumped.spans[i]), kSpan);
+  }
+  EXPECT_EQ(existingSpanFiles(image()), dumped.spans);
+  loadPartitionImage(image(), target.path());
+  EXPECT_EQ(takeSnapshot(target.path()), takeSnapshot(source.path()));
+
+  const DumpSummary again = dumpPartitionImage(source.path(), image(), 9, kSpan);
+  EXPECT_LT(again.spans.size(), dumped.spans.size());
+  EXPECT_EQ(existingSpanFiles(image()), again.spans);
+  for (std::size_t i = again.spans.size(); i < dumped.spans.size(); ++i) {
+    EXPECT_FALSE(fs::exists(dumped.spans[i])) << dumped.spans[i];
+  }
+  fs::remove_all(target.path());
+  fs::create_directories(target.path());
+  loadPartitionImage(image(), target.path());
+  EXPECT_EQ(takeSnapshot(target.path()), takeSnapshot(source.path()));
+}
+
+// A span gone: the image is damaged and the partition stays as it was.
+TEST_F(GhostImage, AnImageMissingASpanLeavesThePartitionAlone) {
+  const DumpSummary dumped = dumpPartitionImage(source.path(), image(), 0, 16 * 1024);
+  ASSERT_GE(dumped.spans.size(), 2u);
+  writeWholeFile((fs::path(target.path()) / "kept.txt").string(), "kept");
+  const DiskSnapshot before = takeSnapshot(target.path());
+  fs::remove(dumped.spans.back());
+  EXPECT_THROW(loadPartitionImage(image(), target.path()), ImageError);
+  fs::remove(dumped.spans.front());  // the others no longer follow the image
+  EXPECT_THROW(loadPartitionImage(image(), target.path()), ImageError);
+  EXPECT_EQ(takeSnapshot(target.path()), before);
+}
+
+// The program counts an image's spans in its space question by a rule of
+// its own (isSpanFileOf); the stand-in names them by the same rule. How the
+// real tool names them has not been checked.
+TEST(ImageSpans, NamedByTheRuleTheProgramCountsSpansBy) {
+  const struct {
+    const char* image;
+    int number;
+    const char* span;
+  } cases[] = {
+      {"SysBak.gho", 1, "SYSBA001.GHS"},    {"SysBak.gho", 999, "SYSBA999.GHS"},
+      {"SysBak.gho", 1000, "SYSB1000.GHS"}, {"Xp.gho", 2, "XP002.GHS"},
+      {"ABCDEFGH.GHO", 12, "ABCDE012.GHS"}, {"SystemBackup.gho", 3, "SYSTE003.GHS"},
+      {"Win.XP.gho", 1, "WIN.X001.GHS"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.image) + " " + std::to_string(c.number));
+    EXPECT_EQ(spanFileName(c.image, c.number), c.span);
+    EXPECT_TRUE(pellucor::isSpanFileOf(c.image, spanFileName(c.image, c.number)));
+    EXPECT_FALSE(pellucor::isSpanFileOf("Other.gho", spanFileName(c.image, c.number)));
+  }
 }
 
 TEST_F(GhostImage, NotAnImageLeavesThePartitionAlone) {
@@ -255,6 +328,40 @@ TEST_F(GhostOnMachine, AFullImageDiskLeavesTheCutOffImageAndAnError) {
   EXPECT_GT(fs::file_size(cut), 0u);
   EXPECT_THROW(loadPartitionImage(cut, machine.partitionDir(1)), ImageError);
   EXPECT_EQ(machine.snapshot(1), one);
+}
+
+// DOS's clock off from Windows' time: FAT keeps the local time DOS gave
+// the image, so Windows sees it that far off; on NTFS the host's time stays
+// (what the DOS tools make of the clock there is not known).
+TEST(GhostDosClock, AnImageOnFatCarriesTheDosClocksTime) {
+  const struct {
+    const char* layout;
+    std::int64_t offset;
+    std::int64_t shift;  // of the image's time from now, in seconds
+  } cases[] = {{"FF", -3600, -3600}, {"FF", 3600, 3600}, {"FF", 0, 0}, {"FN", -3600, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " " + std::to_string(c.offset));
+    CreateOptions options;
+    options.drives = drivesFrom(c.layout);
+    options.dosClockOffsetSeconds = c.offset;
+    MachineFixture machine(options);
+    machine.makeDirectory(2, "\\Ghost");
+    HostFileSystem dosFiles;
+    std::map<std::string, std::string> env;
+    ScriptedUser user;
+    Trace trace;
+    DosMachine dos(machine.machine(), dosFiles, trace, user, machine.partitionDir(1));
+    std::string output;
+    const std::string line = "-clone,mode=pdump,src=1:1,dst=1:2\\Ghost\\SysBak.gho -z9 -sure";
+    ProgramContext ctx{dosFiles, env, output, line, words(line), ""};
+    ASSERT_EQ(runGhost(dos, ctx), 0) << traceText(trace);
+
+    const auto written = fs::last_write_time(machine.hostPath(2, "\\Ghost\\SysBak.gho"));
+    const auto shift =
+        std::chrono::duration_cast<std::chrono::seconds>(written - fs::file_time_type::clock::now())
+            .count();
+    EXPECT_NEAR(static_cast<double>(shift), static_cast<double>(c.shift), 120.0);
+  }
 }
 
 TEST_F(GhostOnMachine, DumpStaysOnScreenLoadWithRbRestarts) {

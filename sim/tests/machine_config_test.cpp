@@ -99,6 +99,41 @@ TEST(MachineConfig, KeepsWhetherTheDriverRefusesToUnload) {
       parseMachineConfig("C fixed disk1/part1 NTFS\ndriver-unload allowed\n").driverUnloadRefused);
 }
 
+TEST(MachineConfig, KeepsWhetherTheDriverReadsCompressedFiles) {
+  const MachineConfig config =
+      parseMachineConfig("C fixed disk1/part1 NTFS\ncompressed-files unreadable\n");
+  EXPECT_TRUE(config.compressedFilesUnreadable);
+  EXPECT_FALSE(config.driverUnloadRefused);
+  EXPECT_TRUE(parseMachineConfig(formatMachineConfig(config)).compressedFilesUnreadable);
+  EXPECT_FALSE(parseMachineConfig("C fixed disk1/part1 NTFS\ncompressed-files readable\n")
+                   .compressedFilesUnreadable);
+}
+
+TEST(MachineConfig, KeepsTheDosClocksOffset) {
+  const struct {
+    const char* text;
+    std::int64_t seconds;
+    const char* written;
+  } cases[] = {
+      {"-1h", -3600, "-1h"}, {"+30m", 1800, "+30m"}, {"90s", 90, "+90s"}, {"-3600", -3600, "-1h"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const MachineConfig config =
+        parseMachineConfig(std::string("C fixed disk1/part1 FAT32\ndos-clock-offset ") + c.text);
+    EXPECT_EQ(config.dosClockOffsetSeconds, c.seconds);
+    EXPECT_NE(formatMachineConfig(config).find(std::string("dos-clock-offset ") + c.written),
+              std::string::npos);
+    EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).dosClockOffsetSeconds, c.seconds);
+  }
+}
+
+TEST(MachineConfig, KeepsTheImagingToolsSpanSize) {
+  const MachineConfig config = parseMachineConfig("C fixed disk1/part1 NTFS\nspan-size 64K\n");
+  EXPECT_EQ(config.spanSizeBytes, 64u * 1024);
+  EXPECT_EQ(parseMachineConfig(formatMachineConfig(config)).spanSizeBytes, 64u * 1024);
+  EXPECT_EQ(parseMachineConfig("C fixed disk1/part1 NTFS\n").spanSizeBytes, 0u);
+}
+
 TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
   for (const char* text : {
            "C fixed disk1/part1\n",                                  // no file system
@@ -110,8 +145,13 @@ TEST(MachineConfig, RejectsWhatCannotBeAMachine) {
            "D fixed disk1/part2 FAT32\n",                            // no partition 1
            "B fixed disk1/part1 FAT32\n",                            // not C..Z
            "C fixed disk1/part1 FAT32\ndriver-unload maybe\n",       // refused or allowed
-           "C fixed disk1/part1 FAT32 extended\n",                   // primary or logical
-           "C fixed disk1/part1 FAT32 logical\n",                    // the system is primary
+           "C fixed disk1/part1 FAT32\ncompressed-files slow\n",     // unreadable or readable
+           "C fixed disk1/part1 FAT32\nspan-size large\n",           // a size
+           "C fixed disk1/part1 FAT32\nspan-size 0\n",
+           "C fixed disk1/part1 FAT32\ndos-clock-offset 1d\n",  // s, m or h
+           "C fixed disk1/part1 FAT32\ndos-clock-offset\n",
+           "C fixed disk1/part1 FAT32 extended\n",  // primary or logical
+           "C fixed disk1/part1 FAT32 logical\n",   // the system is primary
            "C fixed disk1/part1 FAT32\nD cdrom cdrom1 logical\n",
            // a logical drive before a primary partition
            "C fixed disk1/part1 FAT32\nD fixed disk1/part2 FAT32 logical\nE fixed disk1/part3 "

@@ -11,6 +11,7 @@
 
 #include "dos/dos.h"
 #include "host/host_files.h"
+#include "machine/compressed_mark.h"
 #include "machine/run_process.h"
 #include "scenarios.h"
 #include "staging_by_hand.h"
@@ -139,6 +140,52 @@ TEST_F(RealDosLimits, AnExistingImageWithALongNameIsNotFoundAfterXmsman) {
   EXPECT_EQ(machine.attributes(2, "\\Backups\\SystemBackup.gho"), kReadOnly | kHidden);
   EXPECT_EQ(machine.read(2, "\\Backups\\SystemBackup.gho"), before);
 }
+
+// A file-system driver that cannot read compressed files (a machine
+// setting: what the real one does is not documented) fails on each file
+// marked compressed by itself. A staged ghost.exe stored compressed is not
+// copied to the RAM disk, so no imaging tool runs and no image is made; the
+// same staging stored uncompressed runs whole under that driver, and a
+// driver that reads compressed files does not care.
+struct CompressedFileCase {
+  const char* name;
+  bool driverFails;
+  const char* markedCompressed;  // on partition 1; "" for none
+  bool imageMade;
+};
+void PrintTo(const CompressedFileCase& row, std::ostream* out) { *out << row.name; }
+
+class CompressedFiles : public RealDosLimits,
+                        public ::testing::WithParamInterface<CompressedFileCase> {};
+
+TEST_P(CompressedFiles, TheDriverFailsOnAFileStoredCompressed) {
+  const CompressedFileCase& row = GetParam();
+  CreateOptions options;
+  options.drives = drivesFrom("NF");
+  options.compressedFilesUnreadable = row.driverFails;
+  MachineFixture machine(options);
+  HandStaging(machine).stageBackup();
+  if (*row.markedCompressed) {
+    ASSERT_TRUE(setCompressedMark(machine.hostPath(1, row.markedCompressed)));
+  }
+
+  const RunResult result = machine.boot(false);
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
+  EXPECT_EQ(machine.exists(2, kImageOnD), row.imageMade);
+  EXPECT_EQ(machine.trace.contains(TraceKind::kScreen, "Symantec Ghost"), row.imageMade);
+  EXPECT_EQ(machine.trace.contains(TraceKind::kStage, "NTFS driver: cannot read"), !row.imageMade);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Driver, CompressedFiles,
+    ::testing::Values(
+        CompressedFileCase{"ImagingToolStoredCompressed", true, "\\ghost\\ghost.exe", false},
+        CompressedFileCase{"StoredUncompressed", true, "", true},
+        CompressedFileCase{"AWindowsFileStoredCompressed", true,
+                           "\\WINDOWS\\system32\\ntoskrnl.exe", true},
+        CompressedFileCase{"DriverReadsCompressedFiles", false, "\\ghost\\ghost.exe", true}),
+    [](const ::testing::TestParamInfo<CompressedFileCase>& info) { return info.param.name; });
 
 // The build's boot image with one of its files replaced, and payloads that
 // take it for the build's.

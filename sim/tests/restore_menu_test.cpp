@@ -4,8 +4,12 @@
 
 #include <filesystem>
 #include <ostream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "dos/dos.h"
+#include "programs/image_spans.h"
 #include "scenarios.h"
 #include "staging_by_hand.h"
 
@@ -127,6 +131,48 @@ TEST(BackupAndRestore, RestoreFromTheMenuBringsBackTheBackedUpPartition) {
   SCOPED_TRACE(traceText(machine.trace));
   ASSERT_EQ(result.outcome, RunOutcome::kWindowsStarted);
   EXPECT_EQ(listing(machine.snapshot(1)), listing(backedUp));
+  EXPECT_EQ(machine.snapshot(1), backedUp);
+}
+
+// On a machine whose imaging tool writes spans: a backup in spans, a second
+// one over it in fewer spans (the ones left over go), then a restore from
+// the menu out of the image and its spans.
+TEST(BackupAndRestore, ABackupInSpansIsReplacedAndRestoredFromTheMenu) {
+  if (!TestPayloads::instance().available()) GTEST_SKIP() << TestPayloads::instance().whyMissing();
+  CreateOptions options;
+  options.drives = drivesFrom("FF");
+  options.spanSizeBytes = 64 * 1024;
+  MachineFixture machine(options);
+  std::mt19937 random(11);
+  std::string noise(256 * 1024, '\0');
+  for (auto& byte : noise) byte = static_cast<char>(random());
+  machine.write(1, "\\noise.bin", noise);  // no codec shrinks it
+  HandStaging(machine).stageBackup();
+  ASSERT_EQ(machine.boot().outcome, RunOutcome::kWindowsStarted);
+  const std::string image = machine.hostPath(2, kImageOnD);
+  const std::vector<std::string> first = existingSpanFiles(image);
+  ASSERT_GE(first.size(), 4u) << traceText(machine.trace);
+  EXPECT_TRUE(machine.trace.contains(TraceKind::kStage, "span files of 64K at most: SYSBA001.GHS"));
+
+  machine.write(1, "\\noise.bin", noise.substr(0, 100 * 1024));
+  machine.trace = Trace();
+  HandStaging(machine).stageBackup();
+  ASSERT_EQ(machine.boot().outcome, RunOutcome::kWindowsStarted);
+  const std::vector<std::string> second = existingSpanFiles(image);
+  EXPECT_GE(second.size(), 1u);
+  EXPECT_LT(second.size(), first.size());
+  for (std::size_t i = second.size(); i < first.size(); ++i) {
+    EXPECT_FALSE(fs::exists(first[i])) << first[i];
+  }
+  const DiskSnapshot backedUp = machine.snapshot(1);
+
+  machine.write(1, "\\new.txt", "made after the backup\r\n");
+  machine.user.addBootChoice(2);
+  machine.user.addMenuAnswer("r");
+  machine.trace = Trace();
+  const RunResult result = machine.boot();
+  SCOPED_TRACE(traceText(machine.trace));
+  ASSERT_EQ(result.outcome, RunOutcome::kWindowsStarted);
   EXPECT_EQ(machine.snapshot(1), backedUp);
 }
 

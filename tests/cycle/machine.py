@@ -31,6 +31,14 @@ HIDDEN, SYSTEM, READ_ONLY = 0x2, 0x4, 0x1
 
 SYSTEM_DRIVE_SIZE = "256M"
 
+# Windows XP keeps the user's registry hive on the system drive, so an image
+# of C: holds the program's record of the last backup and a restore puts
+# back the record of the image's day. Wine keeps it in the prefix's
+# user.reg; the cycle driver keeps a copy where XP keeps the hive, written
+# after every program run and taken back before the next. Windows rewrites
+# its hive at will, so a snapshot of C: leaves it out.
+HIVE = "Documents and Settings/Owner/NTUSER.DAT"
+
 
 class Tools:
     """Where the build put what a cycle needs."""
@@ -155,12 +163,46 @@ class Machine:
         with open(reg, "w", newline="") as f:
             f.write(more)
         subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix, reg], check=True, env=self.env)
+        self.keep_hive_on_c()
         # One server for the whole cycle spares each program start its own;
         # it ends 10 s after its last program, whatever becomes of us.
         subprocess.run(["wineserver", "-p10"], env=self.env, check=True)
 
     def stop_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+
+    def end_wine_with_its_registry_written(self):
+        # On SIGTERM the server writes the registry out, then ends.
+        subprocess.run(["wineserver", "-k15"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+
+    def hive(self):
+        return os.path.join(self.partition(1), HIVE)
+
+    def keep_hive_on_c(self):
+        """The user's hive as Wine has it, put where XP keeps it on C:."""
+        self.end_wine_with_its_registry_written()
+        os.makedirs(os.path.dirname(self.hive()), exist_ok=True)
+        shutil.copyfile(os.path.join(self.prefix, "user.reg"), self.hive())
+
+    def take_hive_from_c(self):
+        """The hive on C: (a restore may have put back an older one) is the
+        user's registry the program starts with."""
+        user_reg = os.path.join(self.prefix, "user.reg")
+        if not os.path.isfile(self.hive()):
+            return
+        with open(self.hive(), "rb") as a, open(user_reg, "rb") as b:
+            if a.read() == b.read():
+                return
+        self.end_wine_with_its_registry_written()
+        shutil.copyfile(self.hive(), user_reg)
+
+    def hive_holds(self, image):
+        """Whether the hive on C: records `image` as the last backup."""
+        with open(self.hive(), "rb") as f:
+            hive = f.read().decode("utf-8", "replace")
+        escaped = image.replace("\\", "\\\\")
+        return re.search(r'^"Backup"=str\(2\):"%s"$' % re.escape(escaped), hive, re.MULTILINE) is not None
 
     # --- its files -------------------------------------------------------
 
@@ -215,7 +257,8 @@ class Machine:
                 rel = os.path.relpath(path, root).replace(os.sep, "\\")
                 # The boot-time side's record is written after the dump on
                 # purpose, so no image holds it; the program reads it once.
-                if rel.lower() == "pellucor.ini":
+                # The user's hive is Windows' to rewrite at will.
+                if rel.lower() == "pellucor.ini" or (partition == 1 and rel == HIVE.replace("/", "\\")):
                     continue
                 attrs = dos_attributes(path)
                 if os.path.isdir(path):
@@ -242,6 +285,7 @@ class Machine:
             args += ["--pictures", windows_path(pictures)]
         if watch:
             args.append("--watch")
+        self.take_hive_from_c()
         process = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         lines = []
         for raw in process.stdout:
@@ -249,6 +293,7 @@ class Machine:
             lines.append(line)
             log(line)
         status = process.wait()
+        self.keep_hive_on_c()
         if status != 0:
             raise CycleFailed("the program did not go as the user script says:\n" + "\n".join(lines[-12:]))
         return lines

@@ -6,14 +6,19 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file_compression.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "staging/payload_extraction.h"
 #include "staging/staged_compression.h"
+#include "tests/windows/run_fixture.h"
 #include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
@@ -61,6 +66,92 @@ TEST_F(StagedCompressionTest, AFailureToStoreUncompressedStopsTheStaging) {
 
   text = errorOf([] { storeUncompressed("C:\\no such file"); });
   EXPECT_EQ(text.rfind("无法将C:\\no such file设为不压缩存储：", 0), 0u) << text;
+}
+
+// A system drive with "Compress drive" set, which Wine cannot show, stood
+// in for at the volume's calls: it answers that it compresses, and notes
+// each path stored uncompressed and how many bytes the file held then.
+class CompressingVolume final : public VolumeCompression {
+ public:
+  static constexpr LONGLONG kByPath = -1;
+
+  bool compressesFiles(const std::string& root) const override {
+    roots.push_back(root);
+    return true;
+  }
+  void storeUncompressed(HANDLE file, const std::string& path) const override {
+    LARGE_INTEGER size{};
+    stored.push_back({upper(path), GetFileSizeEx(file, &size) ? size.QuadPart : -2});
+  }
+  void storeUncompressed(const std::string& path) const override {
+    stored.push_back({upper(path), kByPath});
+  }
+
+  // The bytes the file held when it was last stored uncompressed; nothing
+  // when it never was.
+  std::optional<LONGLONG> sizeWhenStored(const std::string& path) const {
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
+      if (it->first == upper(path)) return it->second;
+    }
+    return std::nullopt;
+  }
+
+  mutable std::vector<std::string> roots;
+  mutable std::vector<std::pair<std::string, LONGLONG>> stored;
+
+ private:
+  static std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return text;
+  }
+};
+
+// Whatever a run stages lies in "\ghost" or is one of the three payloads
+// in the root: each of them is stored uncompressed, "\ghost" first, and
+// each payload before its first byte is written.
+using CompressedSystemDrive = RunTest;
+
+TEST_F(CompressedSystemDrive, EveryFileABackupStagesIsStoredUncompressed) {
+  for (const bool overAPendingBackup : {false, true}) {
+    SCOPED_TRACE(overAPendingBackup ? "a second backup over a pending one" : "a first backup");
+    SetUp();
+    CompressingVolume volume;
+    t.form.useVolume(volume);
+    const auto stage = [this] {
+      t.view.messages.clear();
+      backupTo("D:\\Ghost\\SysBak.gho");
+      timeoutAnswered("5");
+      answer({IDOK, IDCANCEL});
+      t.form.RunClick();
+    };
+    stage();
+    // The second keeps boot.chk and the menu's target from the first.
+    if (overAPendingBackup) stage();
+    ASSERT_TRUE(fileExists("C:\\ghost\\ghost.bat")) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(volume.roots.front(), "C:\\");
+
+    std::vector<std::string> staged = {"C:\\Avldr.bin", "C:\\Avlgo.sys", "C:\\ghost.img"};
+    WIN32_FIND_DATAA found{};
+    const HANDLE find = FindFirstFileA("C:\\ghost\\*", &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        staged.push_back(std::string("C:\\ghost\\") + found.cFileName);
+    } while (FindNextFileA(find, &found));
+    FindClose(find);
+    // ghost.exe, the two scripts, boot.chk, boot.bak and the menu's target.
+    EXPECT_GE(staged.size(), 3u + 6u) << ::testing::PrintToString(staged);
+
+    ASSERT_FALSE(volume.stored.empty());
+    EXPECT_EQ(volume.stored.front().first, "C:\\GHOST");
+    for (const std::string& path : staged) {
+      EXPECT_TRUE(volume.sizeWhenStored(path)) << path << " was left to the volume's compression";
+    }
+    for (const char* payload :
+         {"C:\\Avldr.bin", "C:\\Avlgo.sys", "C:\\ghost.img", "C:\\ghost\\ghost.exe"}) {
+      EXPECT_EQ(volume.sizeWhenStored(payload), 0) << payload << " was stored uncompressed late";
+    }
+  }
 }
 
 }  // namespace

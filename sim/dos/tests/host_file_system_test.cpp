@@ -150,6 +150,19 @@ TEST_F(HostFileSystemTest, MovesReplacingTheTargetAndKeepingAttributes) {
   EXPECT_EQ(fs().moveFile("c:\\none", "c:\\boot.ini"), DosError::kFileNotFound);
 }
 
+// A file whose data the driver cannot read is not copied, nor moved to
+// another drive; a move within its drive only renames it.
+TEST_F(HostFileSystemTest, AFileItsDriverCannotReadIsNeitherCopiedNorMovedAway) {
+  const std::string unreadable = *fs().resolve("C:\\Ghost\\ghost.exe");
+  fs().setUnreadable([&unreadable](const std::string& host) { return host == unreadable; });
+  EXPECT_EQ(fs().copyFile("C:\\Ghost\\ghost.exe", "Z:\\"), DosError::kAccessDenied);
+  EXPECT_EQ(fs().moveFile("C:\\Ghost\\ghost.exe", "Z:\\ghost.exe"), DosError::kAccessDenied);
+  EXPECT_FALSE(fs().exists("Z:\\ghost.exe"));
+  EXPECT_EQ(fs().copyFile("C:\\Ghost\\Restore.bat", "Z:\\"), DosError::kNone);
+  EXPECT_EQ(fs().moveFile("C:\\Ghost\\ghost.exe", "C:\\ghost.exe"), DosError::kNone);
+  EXPECT_TRUE(fs().exists("C:\\ghost.exe"));
+}
+
 TEST_F(HostFileSystemTest, RemovesATreeWhateverItsAttributes) {
   fs().setAttributes("c:\\ghost\\ghost.exe", kReadOnly | kHidden | kSystem);
   fs().setAttributes("c:\\ghost", kHidden);
