@@ -57,8 +57,11 @@ Form1Window::~Form1Window() {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void Form1Window::create() {
+void Form1Window::registerClass() const {
   WNDCLASSA wc{};
+  // A class lives as long as the process: a second window (a test's, or one
+  // made again after an error) finds it registered already.
+  if (GetClassInfoA(instance_, kClassName, &wc)) return;
   wc.lpfnWndProc = &Form1Window::windowProc;
   wc.hInstance = instance_;
   wc.hIcon = LoadIconA(instance_, "MAINICON");
@@ -66,6 +69,10 @@ void Form1Window::create() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
   if (!RegisterClassA(&wc)) throwSystemError(GetLastError());
+}
+
+void Form1Window::create() {
+  registerClass();
 
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);

@@ -61,6 +61,7 @@ class Form1Window : public Form1View {
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void registerClass() const;
   void createControls();
   void onCommand(int id, int notification);
   void pressFocusedPushButton();

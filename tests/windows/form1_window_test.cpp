@@ -98,6 +98,18 @@ TEST(Form1Window, StartsAProgramHiddenByItsFullPath) {
             probe + "\nNoSuchProgram.exe -r -t 0\n" + std::to_string(SW_HIDE) + "\n");
 }
 
+// The window's class outlives the window: a second window in the same
+// process must find it, not fail to register it again.
+TEST(Form1Window, CanBeMadeAgainInTheSameProcess) {
+  prepareQuietStart();
+  for (int round = 0; round < 2; ++round) {
+    Form1Window window(GetModuleHandleA(nullptr));
+    ASSERT_NO_THROW(window.create()) << "window " << round + 1;
+    EXPECT_NE(window.hwnd(), nullptr);
+  }
+  dropQuitMessages();
+}
+
 TEST(Form1Window, AnswersAsItselfUntilItIsGone) {
   prepareQuietStart();
 
