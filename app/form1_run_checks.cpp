@@ -19,6 +19,15 @@ std::string upperDrive(const std::string& path) { return upperAscii(path.substr(
 
 }  // namespace
 
+bool RunOperation::typedPathPasses() {
+  const SystemRunFacts facts(form_.SysDrive, GetModuleHandleA(nullptr));
+  if (const auto refusal = pathFormRefusal(view_.editText(), facts)) {
+    showRefusal(*refusal);
+    return false;
+  }
+  return true;
+}
+
 bool RunOperation::openingSteps() {
   return openingSteps(view_.isBackupChecked() ? ImageRole::BackupTarget : ImageRole::RestoreSource);
 }
@@ -66,7 +75,19 @@ void RunOperation::showRefusal(const Refusal& refusal) {
       warn(imageIsFolder(path, op));
       return;
     case RefusalReason::DosDeviceName:
-      warn(imageNamesDosDevice(fileNameOf(path), op));
+      warn(imageNamesDosDevice(refusal.name, op));
+      return;
+    case RefusalReason::DosDeviceFolder:
+      warn(folderNamesDosDevice(refusal.name, op));
+      return;
+    case RefusalReason::DotFolder:
+      warn(pathHasDotFolder(refusal.name, op));
+      return;
+    case RefusalReason::EmptyFileName:
+      warn(imageFileNameEmpty(op));
+      return;
+    case RefusalReason::TrailingDotOrBlank:
+      warn(nameEndsInDotOrBlank(refusal.name, op));
       return;
     case RefusalReason::ImageMissing:
       view_.messageBox("没有找到文件，请确定文件名是否正确或该文件是否存在？", op, MB_ICONWARNING);

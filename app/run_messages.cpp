@@ -31,6 +31,35 @@ RunMessage imageNamesDosDevice(const std::string& fileName, const std::string& o
           "镜像文件名不可用"};
 }
 
+RunMessage folderNamesDosDevice(const std::string& folderName, const std::string& opName) {
+  return {joined({"镜像路径中的文件夹名", folderName,
+                  "是DOS的设备名，重启后DOS会把它当作设备而不是文件夹，Ghost找不到镜像文件，"
+                  "不能执行",
+                  opName, "，请换一个文件夹名！"}),
+          "镜像路径不正确"};
+}
+
+RunMessage pathHasDotFolder(const std::string& name, const std::string& opName) {
+  return {joined({"镜像路径中不能有“", name,
+                  "”这样的目录，重启后DOS下的Ghost会照原样使用这个路径，找不到镜像文件，不能执行",
+                  opName, "，请输入完整的路径！"}),
+          "镜像路径不正确"};
+}
+
+RunMessage imageFileNameEmpty(const std::string& opName) {
+  return {joined({"镜像路径中没有文件名（“.gho”前面是空的），重启后Ghost无法使用它，不能执行",
+                  opName, "，请输入文件名！"}),
+          "镜像文件名不可用"};
+}
+
+RunMessage nameEndsInDotOrBlank(const std::string& name, const std::string& opName) {
+  return {joined({"镜像路径中的“", name,
+                  "”以点或空格结尾，Windows会去掉末尾的点和空格，重启后DOS下按原样找不到这个"
+                  "文件或文件夹，不能执行",
+                  opName, "，请去掉末尾的点和空格！"}),
+          "镜像路径不正确"};
+}
+
 RunMessage imageOnAnotherDisk(const std::string& imageDrive, const std::string& sysDrive,
                               const std::string& opName) {
   return {joined({imageDrive, "与系统盘", sysDrive,

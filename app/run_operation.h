@@ -28,6 +28,9 @@ class RunOperation {
   // A path that passes gets its directory.
   bool openingSteps();
   bool openingSteps(ImageRole role);
+  // The path field's form judged as typed, before ".gho" is appended, which
+  // would hide a name that ends in a dot or is empty.
+  bool typedPathPasses();
   void showRefusal(const Refusal& refusal);
 
   // The branches (form1_run.cpp).

@@ -94,6 +94,16 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
        false},
       {false, "D:\\New\\Clock$.gho", [] {}, warning(imageNamesDosDevice("Clock$.gho", "备份系统")),
        false},
+      // Names DOS reads otherwise than Windows, judged on the path as typed:
+      // ".gho" appended would make the last two look sound.
+      {false, "D:\\AUX\\SysBak.gho", [] {}, warning(folderNamesDosDevice("AUX", "备份系统")),
+       false},
+      {false, "D:\\Ghost\\..\\SysBak.gho", [] {}, warning(pathHasDotFolder("..", "备份系统")),
+       false},
+      {false, "D:\\Ghost\\.gho", [] {}, warning(imageFileNameEmpty("备份系统")), false},
+      {false, "D:\\Ghost\\", [] {}, warning(imageFileNameEmpty("备份系统")), false},
+      {false, "D:\\Ghost\\SysBak.gho.", [] {},
+       warning(nameEndsInDotOrBlank("SysBak.gho.", "备份系统")), false},
       {false,
        "E:\\Ghost\\SysBak.gho",
        [] {},
@@ -136,6 +146,8 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
        false},
       {true, "D:\\Ghost\\Dir.gho", [] { forceDirectories("D:\\Ghost\\Dir.gho"); },
        warning(imageIsFolder("D:\\Ghost\\Dir.gho", "还原系统")), false},
+      {true, "D:\\Ghost\\..\\Ghost\\SysBak.gho", [] { makeImage("D:\\Ghost\\SysBak.gho"); },
+       warning(pathHasDotFolder("..", "还原系统")), false},
       {true, "D:\\Ghost\\SysBak.gho",
        [] {
          makeImage("D:\\Ghost\\SysBak.gho");
