@@ -56,6 +56,12 @@ class TForm1 {
 
   StagingLayout layout() const { return StagingLayout(SysDrive); }
 
+  // The undo button as the system drive stands: shown exactly when an
+  // operation is pending, captioned after the operation the next start
+  // runs (staging/pending_operation.h), whose name it leaves in BootEntry
+  // for the undo's messages; hidden, BootEntry untouched, when none is.
+  void showUndoForPendingOperation();
+
   // At start, after a staged backup has run: whether it made a usable
   // image, and what the restore menu restores when it did not.
   void checkLastBackup();

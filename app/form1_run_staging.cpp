@@ -117,18 +117,9 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
   return true;
 }
 
-// The undo button shows exactly when an operation is pending, named as
-// boot.ini names it: after a staging that stopped, that is whatever was
-// pending before it.
-void RunOperation::showUndoAsPending() {
-  const StagingLayout layout = form_.layout();
-  if (!fileExists(layout.bootChk())) {
-    view_.setCansleVisible(false);
-    return;
-  }
-  form_.BootEntry = readBootEntry(layout.bootIni());
-  view_.setCansleCaption(form_.BootEntry == kBackupName ? kUndoBackupCaption : kUndoRestoreCaption);
-  view_.setCansleVisible(true);
-}
+// The undo button shows exactly when an operation is pending, named after
+// the one the next start runs: after a staging that stopped, that is
+// whatever was pending before it.
+void RunOperation::showUndoAsPending() { form_.showUndoForPendingOperation(); }
 
 }  // namespace pellucor

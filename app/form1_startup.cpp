@@ -26,12 +26,7 @@ void TForm1::FormCreate() {
   // The last backup's image is the likeliest thing to restore from.
   if (fileExists(LastImage)) view_.checkRestore();
 
-  if (fileExists(files.bootChk())) {
-    BootEntry = readBootEntry(files.bootIni());
-    UndoCaption = BootEntry == kBackupName ? kUndoBackupCaption : kUndoRestoreCaption;
-    view_.setCansleCaption(UndoCaption);
-    view_.setCansleVisible(true);
-  }
+  if (fileExists(files.bootChk())) showUndoForPendingOperation();
 
   if (LastImage.empty()) {
     view_.setEditText(kSuggestedImagePath);

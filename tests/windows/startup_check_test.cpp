@@ -129,7 +129,8 @@ TEST_F(StartupCheckTest, SavedCopyWithoutEntryInBootIniCountsAsPendingRestore) {
 
   EXPECT_TRUE(t.view.cansleVisible);
   EXPECT_EQ(t.view.cansleCaption, "撤消还原(&U)");
-  EXPECT_EQ(t.form.BootEntry, "");
+  // The undo's messages name what the button names.
+  EXPECT_EQ(t.form.BootEntry, kRestoreName);
   EXPECT_EQ(t.view.messages.size(), 1u) << "no restore entry, so the offer is made";
 }
 
