@@ -64,7 +64,7 @@ void RunOperation::stage(bool backup) {
     // stand in for the system's own.
     const RestartOutcome restart = restartTheComputer(
         [this] {
-          return view_.startHidden(systemDirectory() + "\\shutdown.exe", "ShutDown.exe -r -t 0");
+          return view_.runHidden(systemDirectory() + "\\shutdown.exe", "ShutDown.exe -r -t 0");
         },
         [this] { return view_.restartWindows(); });
     if (restart == RestartOutcome::NotRestarted) warn(restartFailed(form_.OpName));

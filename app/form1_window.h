@@ -54,7 +54,7 @@ class Form1Window : public Form1View {
   std::optional<std::string> runSaveDialog(const std::string& filter,
                                            const std::string& initialDir) override;
   int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) override;
-  bool startHidden(const std::string& applicationPath, const std::string& commandLine) override;
+  ProgramRun runHidden(const std::string& applicationPath, const std::string& commandLine) override;
   bool restartWindows() override;
 
  private:
