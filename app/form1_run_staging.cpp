@@ -84,6 +84,7 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     rollback.rememberFile(file);
   }
   rollback.rememberLastImage();
+  rollback.keepCreatedWhileNamedIn(layout.bootIni());
 
   if (!directoryExists(layout.ghostDir())) createDirectory(layout.ghostDir());
   if (!discardLeftoverPostBackupCopy(layout)) {

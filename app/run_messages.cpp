@@ -113,7 +113,8 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
                           const std::vector<std::string>& notPutBack) {
   std::string text = opName + "没有完成暂存：" + withoutClosingStop(error) + "。\n\n";
   if (notPutBack.empty()) {
-    text += "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次写入的文件已删除。";
+    text += "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或"
+            "恢复原样。";
     text += pendingEntry.empty()
                 ? "下次启动时将照常进入Windows，不会执行" + opName + "。"
                 : "之前暂存的“" + pendingEntry + "”操作没有改变，下次启动时仍将执行它。";
