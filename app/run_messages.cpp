@@ -138,4 +138,18 @@ RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t available
           "磁盘空间可能不够"};
 }
 
+RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
+                                   std::uint64_t replacedMegabytes, const std::string& sysDrive,
+                                   std::uint64_t imagedMegabytes) {
+  return {joined({"镜像所在的", imagePath.substr(0, 2), "盘可用空间约",
+                  std::to_string(availableMegabytes), " MB（其中约",
+                  std::to_string(replacedMegabytes), " MB是将被替换的原镜像", imagePath,
+                  "，所以比资源管理器显示的多），而系统盘", sysDrive, "已用约",
+                  std::to_string(imagedMegabytes),
+                  " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
+                  "重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。"
+                  "建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
+          "磁盘空间可能不够"};
+}
+
 }  // namespace pellucor

@@ -115,6 +115,12 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
 // The image may not fit on its drive.
 RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t availableMegabytes,
                           const std::string& sysDrive, std::uint64_t imagedMegabytes);
+// The same over an existing image at that path: the free figure counts the
+// image and its span files, which the dump replaces (Explorer shows less),
+// and a dump that runs out of space destroys that image.
+RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
+                                   std::uint64_t replacedMegabytes, const std::string& sysDrive,
+                                   std::uint64_t imagedMegabytes);
 
 // Neither the shutdown program nor ExitWindowsEx restarted the computer;
 // the operation stays staged for the next start.
