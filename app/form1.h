@@ -42,11 +42,11 @@ class TForm1 {
   void jczw();  // refuses double-byte (Chinese) characters in the path (TextOk)
   void jcfh();  // refuses what DOS's command line would not read as one path (SymbolOk)
 
-  // Whether a run would stage a backup of `imagePath` as it stands: every
-  // check of the path and of its drive that a run makes before it writes
-  // anything, with no word to the user. The start-up offer installs the
+  // Whether the restore menu may be installed for `imagePath` as it stands:
+  // every check a run makes before it stages a restore of it from a fixed
+  // drive, with no word to the user. The start-up offer installs the
   // restore menu for a recorded path only when this holds.
-  bool wouldStageBackupOf(const std::string& imagePath);
+  bool wouldOfferMenuFor(const std::string& imagePath);
 
   // Staging steps.
   void WriteToIni();     // makes C:\Avldr.bin the pending boot.ini default, timeout 0

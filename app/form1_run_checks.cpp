@@ -130,12 +130,12 @@ void RunOperation::showRefusal(const Refusal& refusal) {
   }
 }
 
-bool TForm1::wouldStageBackupOf(const std::string& imagePath) {
+bool TForm1::wouldOfferMenuFor(const std::string& imagePath) {
   // A run would add the suffix and stage another path than the recorded
   // one that Restore.bat names.
   if (!hasImageSuffix(imagePath)) return false;
   const SystemRunFacts facts(SysDrive, GetModuleHandleA(nullptr));
-  return !refusalOf(imagePath, ImageRole::BackupTarget, facts);
+  return !refusalOf(imagePath, ImageRole::MenuImage, facts);
 }
 
 }  // namespace pellucor

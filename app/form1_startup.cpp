@@ -39,7 +39,7 @@ void TForm1::FormCreate() {
   // run would refuse makes a menu entry that cannot work.
   // And only for an image that is there: a menu for a missing one can only
   // fail.
-  if (!fileExists(LastImage) || !wouldStageBackupOf(LastImage)) return;
+  if (!fileExists(LastImage) || !wouldOfferMenuFor(LastImage)) return;
 
   if (view_.messageBox("本程序检查到" + LastImage +
                            "备份镜像，您是否将它添加到系统启动菜单以便在系统时选择恢复？",

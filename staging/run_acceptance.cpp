@@ -163,6 +163,17 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
     case ImageRole::CopyDestination:
       // The source has passed the machine's rules.
       return locationRefusal(imagePath, false, facts);
+    case ImageRole::MenuImage:
+      // Only Restore.bat names it: where it lies and how long its load line
+      // is matter; another drive's file at the same path, which only a
+      // backup's script could mistake for it, does not.
+      if (facts.driveType(letter) != kDriveFixed) {
+        return because(RefusalReason::NotFixedDrive, letter);
+      }
+      if (!facts.fileExists(imagePath)) return because(RefusalReason::ImageMissing);
+      if (auto refusal = systemRefusal(facts)) return refusal;
+      if (auto refusal = locationRefusal(imagePath, false, facts)) return refusal;
+      return bootRefusal(facts);
   }
   return std::nullopt;
 }

@@ -34,6 +34,9 @@ enum class ImageRole {
   RestoreSource,    // a restore reads it, or copies it first when it lies
                     // on removable, optical or other media
   CopyDestination,  // where a restore's image is copied off media
+  MenuImage,        // the image the start-up offer's restore menu restores:
+                    // a restore's rules for an image on a fixed drive; it
+                    // writes no ghost.bat, so no backup's rule
 };
 
 enum class RefusalReason {
@@ -88,7 +91,8 @@ std::optional<Refusal> pathFormRefusal(const std::string& path, const RunFacts& 
 // boot.ini and the boot image. A restore source on media is held to the
 // rules of a path only as far as the copy needs (its destination is what
 // the scripts name), and to the machine's; a copy's destination to the
-// path's and the partition's.
+// path's and the partition's; the restore menu's image to a restore's from
+// a fixed drive.
 std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
                                  const RunFacts& facts);
 

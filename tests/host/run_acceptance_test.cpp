@@ -152,6 +152,34 @@ TEST(RunAcceptance, TheMachineRulesHoldForEveryStagingAndComeAfterThePathsOwnRul
             kAccepted);
 }
 
+// The start-up offer writes only Restore.bat: a restore's rules for an image
+// on a fixed drive, without the backup's rule of the same path elsewhere.
+TEST(RunAcceptance, TheRestoreMenusImageIsHeldToARestoresRulesFromAFixedDrive) {
+  const auto menu = ImageRole::MenuImage;
+  FakeRunFacts facts = machine();
+  facts.files.insert("D:\\Ghost\\Twin.gho");
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {"D:\\Ghost\\SysBak.gho", kAccepted},
+      {"D:\\Ghost\\Twin.gho", kAccepted},
+      {"D:\\Ghost\\Missing.gho", expect(R::ImageMissing)},
+      {"E:\\Ghost\\SysBak.gho", expect(R::NotFixedDrive, 'E')},
+      {"C:\\Ghost\\OnC.gho", expect(R::NotOnImagingDrive, 'C')},
+      {"E:\\my backup.gho", expect(R::DosUnsafeCharacter)},
+      {pathBelowD(64), expect(R::ImageMissing)},
+      {pathBelowD(65), expect(R::LineTooLong)},
+  };
+  facts.files.insert(pathBelowD(65));
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(refusalOf(c.path, menu, facts)), c.expected) << c.path;
+  }
+  // The backup of the same path is refused for F:'s file.
+  EXPECT_EQ(describe(refusalOf("D:\\Ghost\\Twin.gho", ImageRole::BackupTarget, facts)),
+            expect(R::SamePathOnAnotherDrive, 'F'));
+}
+
 TEST(RunAcceptance, ThePartitionRulesReachTheJudgement) {
   FakeRunFacts facts = machine();
   facts.drives['D'] = diskVolume(1, 1);

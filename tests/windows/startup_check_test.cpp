@@ -285,8 +285,9 @@ TEST_F(StartupCheckTest, WithoutHomeDriveTheSystemDriveComesFromSystemDrive) {
 }
 
 // The offer writes the recorded path into Restore.bat as a run would; a path
-// a run would refuse for a backup gives a restore entry that cannot work.
-TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
+// a run would refuse for a restore from a fixed drive gives a restore entry
+// that cannot work.
+TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldRestoreFromAFixedDrive) {
   const struct {
     const char* name;
     std::string recorded;
@@ -294,6 +295,8 @@ TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
     bool offer;
   } cases[] = {
       {"fixed drive D:", kImage, true, true},
+      // Only a backup's script mistakes another drive's file for the image.
+      {"the same path on F: too", kImage, true, true},
       {"system drive C:", "C:\\Ghost\\SysBak.gho", true, false},
       {"a blank in the path", "D:\\My Ghost\\SysBak.gho", true, false},
       {"too long for a batch line", "D:\\" + std::string(120, 'a') + ".gho", true, false},
@@ -307,6 +310,7 @@ TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
     // The image is there wherever it can be written: each refusal below is
     // for where it lies, not for its being missing.
     if (c.recorded.rfind("D:", 0) == 0) writeImage(c.recorded);
+    if (std::string(c.name) == "the same path on F: too") writeImage("F:" + c.recorded.substr(2));
     if (!c.bootIniThere) {
       SetFileAttributesA("C:\\boot.ini", kAttrCleared);
       DeleteFileA("C:\\boot.ini");
