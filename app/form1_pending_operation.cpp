@@ -14,8 +14,8 @@ void TForm1::showUndoForPendingOperation() {
     view_.setCansleVisible(false);
     return;
   }
-  BootEntry = pendingOperationName(readFileOrNothing(files.ghostBat()),
-                                   readBootEntry(files.bootIni()));
+  BootEntry =
+      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
   UndoCaption = undoCaptionFor(BootEntry);
   view_.setCansleCaption(UndoCaption);
   view_.setCansleVisible(true);

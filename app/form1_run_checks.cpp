@@ -21,11 +21,16 @@ std::string upperDrive(const std::string& path) { return upperAscii(path.substr(
 
 bool RunOperation::typedPathPasses() {
   const SystemRunFacts facts(form_.SysDrive, GetModuleHandleA(nullptr));
-  if (const auto refusal = pathFormRefusal(view_.editText(), facts)) {
-    showRefusal(*refusal);
-    return false;
+  const auto refusal = pathFormRefusal(view_.editText(), facts);
+  // Only a faulty name is refused before the suffix, which could hide it;
+  // the other rules of the form refuse with the suffix in place, as always.
+  if (!refusal || refusal->reason == RefusalReason::EmptyPath ||
+      refusal->reason == RefusalReason::NotRootedOnDrive ||
+      refusal->reason == RefusalReason::DoubleByte) {
+    return true;
   }
-  return true;
+  showRefusal(*refusal);
+  return false;
 }
 
 bool RunOperation::openingSteps() {

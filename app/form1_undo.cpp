@@ -37,8 +37,8 @@ bool putBootIniBack(const StagingLayout& layout) {
 void TForm1::CansleClick() {
   const StagingLayout files = layout();
   // Every message names the operation the button names.
-  BootEntry = pendingOperationName(readFileOrNothing(files.ghostBat()),
-                                   readBootEntry(files.bootIni()));
+  BootEntry =
+      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
 
   // Without the saved copy there is nothing to put back, and deleting the
   // loaders would leave boot.ini starting files that are gone.

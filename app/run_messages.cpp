@@ -113,8 +113,9 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
                           const std::vector<std::string>& notPutBack) {
   std::string text = opName + "没有完成暂存：" + withoutClosingStop(error) + "。\n\n";
   if (notPutBack.empty()) {
-    text += "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或"
-            "恢复原样。";
+    text +=
+        "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或"
+        "恢复原样。";
     text += pendingEntry.empty()
                 ? "下次启动时将照常进入Windows，不会执行" + opName + "。"
                 : "之前暂存的“" + pendingEntry + "”操作没有改变，下次启动时仍将执行它。";
@@ -141,15 +142,15 @@ RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t available
 RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
                                    std::uint64_t replacedMegabytes, const std::string& sysDrive,
                                    std::uint64_t imagedMegabytes) {
-  return {joined({"镜像所在的", imagePath.substr(0, 2), "盘可用空间约",
-                  std::to_string(availableMegabytes), " MB（其中约",
-                  std::to_string(replacedMegabytes), " MB是将被替换的原镜像", imagePath,
-                  "，所以比资源管理器显示的多），而系统盘", sysDrive, "已用约",
-                  std::to_string(imagedMegabytes),
-                  " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
-                  "重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。"
-                  "建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
-          "磁盘空间可能不够"};
+  return {
+      joined({"镜像所在的", imagePath.substr(0, 2), "盘可用空间约",
+              std::to_string(availableMegabytes), " MB（其中约", std::to_string(replacedMegabytes),
+              " MB是将被替换的原镜像", imagePath, "，所以比资源管理器显示的多），而系统盘",
+              sysDrive, "已用约", std::to_string(imagedMegabytes),
+              " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
+              "重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。"
+              "建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
+      "磁盘空间可能不够"};
 }
 
 }  // namespace pellucor

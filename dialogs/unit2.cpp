@@ -117,9 +117,8 @@ class TForm2 {
     }
     // A menu that waits for a choice keeps an unattended PC from starting:
     // taken only when the user says so.
-    if (timeoutWaitsForChoice(text) &&
-        say_(hwnd_, waitForChoiceQuestion(), kWaitForChoiceCaption,
-             MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+    if (timeoutWaitsForChoice(text) && say_(hwnd_, waitForChoiceQuestion(), kWaitForChoiceCaption,
+                                            MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
       selectForRetyping(time);
       return;
     }

@@ -66,7 +66,7 @@ enum class RefusalReason {
 
 struct Refusal {
   RefusalReason reason;
-  char letter = 0;   // the drive letter the reason lies with, where one does
+  char letter = 0;     // the drive letter the reason lies with, where one does
   std::string name{};  // the folder or file name it lies with, where one does
   bool operator==(const Refusal& other) const {
     return reason == other.reason && letter == other.letter && name == other.name;

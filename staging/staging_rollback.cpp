@@ -1,7 +1,7 @@
 #include "staging/staging_rollback.h"
 
-#include "platform/file_system.h"
 #include "platform/ascii_case.h"
+#include "platform/file_system.h"
 #include "platform/platform_error.h"
 #include "platform/profile_file.h"
 #include "staging/boot_ini.h"

@@ -81,11 +81,10 @@ TEST_F(BackupSpaceQuestion, NamesBothFiguresAndTheAnswerDecides) {
         // is named.
         const std::uint64_t replaced = imageExisted ? c.onFMegabytes * kMegabyte : 0;
         const RunMessage expected =
-            imageExisted ? spaceMayRunOutOverImage(image, wholeMegabytes(available + replaced),
-                                                   wholeMegabytes(replaced), "C:",
-                                                   wholeMegabytes(imaged))
-                         : spaceMayRunOut("F:", wholeMegabytes(available), "C:",
-                                          wholeMegabytes(imaged));
+            imageExisted
+                ? spaceMayRunOutOverImage(image, wholeMegabytes(available + replaced),
+                                          wholeMegabytes(replaced), "C:", wholeMegabytes(imaged))
+                : spaceMayRunOut("F:", wholeMegabytes(available), "C:", wholeMegabytes(imaged));
         EXPECT_EQ(t.view.messages[question].text, expected.text) << c.name;
         EXPECT_EQ(t.view.messages[question].style,
                   static_cast<unsigned>(MB_ICONWARNING | MB_YESNO));

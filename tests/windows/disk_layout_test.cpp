@@ -47,9 +47,9 @@ std::vector<unsigned char> twoPartitionLayoutEx() {
 
 TEST(DiskLayout, AsksEachCodeWithTheLeastAccessItNeeds) {
   std::vector<Call> calls;
-  const auto answeringNothing = [&calls](const std::string& device, std::uint32_t access,
-                                         std::uint32_t code)
-      -> std::optional<std::vector<unsigned char>> {
+  const auto answeringNothing =
+      [&calls](const std::string& device, std::uint32_t access,
+               std::uint32_t code) -> std::optional<std::vector<unsigned char>> {
     calls.emplace_back(device, access, code);
     return std::nullopt;
   };
@@ -63,8 +63,9 @@ TEST(DiskLayout, AsksEachCodeWithTheLeastAccessItNeeds) {
 
   // The _EX layout answers through the handle without rights: no second open.
   calls.clear();
-  const auto answeringEx = [&calls](const std::string& device, std::uint32_t access,
-                                    std::uint32_t code) -> std::optional<std::vector<unsigned char>> {
+  const auto answeringEx = [&calls](
+                               const std::string& device, std::uint32_t access,
+                               std::uint32_t code) -> std::optional<std::vector<unsigned char>> {
     calls.emplace_back(device, access, code);
     if (code == IOCTL_DISK_GET_DRIVE_LAYOUT_EX && access == 0) return twoPartitionLayoutEx();
     return std::nullopt;

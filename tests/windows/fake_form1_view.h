@@ -56,7 +56,7 @@ class FakeForm1View : public Form1View {
   };
   std::vector<FileOperationCall> fileOperations;
   std::vector<std::pair<std::string, std::string>> startedHidden;  // path, command line
-  bool programsStart = true;        // whether runHidden's program starts
+  bool programsStart = true;  // whether runHidden's program starts
   // Its exit code once started; nothing: still running when the wait ends.
   std::optional<std::uint32_t> programExitCode = 0;
   bool exitWindowsRestarts = true;  // what ExitWindowsEx answers
@@ -119,7 +119,8 @@ class FakeForm1View : public Form1View {
     op.fAnyOperationsAborted = silent.fAnyOperationsAborted;
     return result;
   }
-  ProgramRun runHidden(const std::string& applicationPath, const std::string& commandLine) override {
+  ProgramRun runHidden(const std::string& applicationPath,
+                       const std::string& commandLine) override {
     startedHidden.emplace_back(applicationPath, commandLine);
     if (!programsStart) return {};
     return {true, programExitCode};

@@ -157,8 +157,11 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
          makeImage("F:\\Ghost\\SysBak.gho");
        },
        kRestoreQuestion, true},
-      {true, "D:\\My Ghost\\SysBak.gho", [] { makeImage("D:\\My Ghost\\SysBak.gho"); },
-       {kSymbols, "路径不能含特殊符号", MB_ICONWARNING}, false},
+      {true,
+       "D:\\My Ghost\\SysBak.gho",
+       [] { makeImage("D:\\My Ghost\\SysBak.gho"); },
+       {kSymbols, "路径不能含特殊符号", MB_ICONWARNING},
+       false},
       {true, "D:\\" + std::string(61, 'a') + ".gho",
        [] { makeImage("D:\\" + std::string(61, 'a') + ".gho"); }, warning(imagePathTooLong()),
        false},

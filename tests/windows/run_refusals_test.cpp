@@ -381,7 +381,8 @@ TEST_F(RunSavedCopies, APayloadThatCannotBeRewrittenLeavesTheEarlierOneWhole) {
   stageRestoreMenu(layout, "3");
   const std::string menuIni = readFile("C:\\boot.ini");
   std::map<std::string, std::string> earlier;
-  for (const auto& payload : {layout.avldr(), layout.avlgo(), layout.ghostImg(), layout.ghostExe()}) {
+  for (const auto& payload :
+       {layout.avldr(), layout.avlgo(), layout.ghostImg(), layout.ghostExe()}) {
     earlier[payload] = readFile(payload);
   }
   // Room for the two loaders beside their earlier copies, not for the boot

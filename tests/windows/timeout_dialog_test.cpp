@@ -50,16 +50,16 @@ class DialogDriver {
     // The dialog's messages are recorded and answered here: a message box
     // of its own would run a modal loop whose idle moments this owner never
     // hears of.
-    runTimeoutDialog(GetModuleHandleA(nullptr), owner_, menuTimeout, menuConfirmed,
-                     [this](HWND dialog, const std::string& text, const std::string& caption,
-                            UINT style) {
-                       EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
-                       messages.push_back({text, caption, style});
-                       if (answers.empty()) return IDOK;
-                       const int answer = answers.front();
-                       answers.pop_front();
-                       return answer;
-                     });
+    runTimeoutDialog(
+        GetModuleHandleA(nullptr), owner_, menuTimeout, menuConfirmed,
+        [this](HWND dialog, const std::string& text, const std::string& caption, UINT style) {
+          EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
+          messages.push_back({text, caption, style});
+          if (answers.empty()) return IDOK;
+          const int answer = answers.front();
+          answers.pop_front();
+          return answer;
+        });
     EXPECT_TRUE(steps_.empty()) << "the dialog closed before its script ended";
     EXPECT_TRUE(IsWindowEnabled(owner_));
     EXPECT_EQ(FindWindowA("#32770", kForm2Caption), nullptr);
@@ -301,8 +301,8 @@ TEST(TimeoutDialog, MinusOneIsTakenOnlyAfterTheQuestionIsAnsweredOK) {
   declined.menuTimeout = "5";
   declined.menuConfirmed = true;
   declined.answers = {IDCANCEL};
-  declined.use({type("-1"), click(kIdForm2OK), kTextSelectedForRetyping, type("9"),
-                click(kIdForm2OK)});
+  declined.use(
+      {type("-1"), click(kIdForm2OK), kTextSelectedForRetyping, type("9"), click(kIdForm2OK)});
   EXPECT_EQ(declined.messages.size(), 1u);
   EXPECT_EQ(declined.menuTimeout, "9");
   EXPECT_TRUE(declined.menuConfirmed);
