@@ -42,11 +42,11 @@ class TForm1 {
   void jczw();  // refuses double-byte (Chinese) characters in the path (TextOk)
   void jcfh();  // refuses what DOS's command line would not read as one path (SymbolOk)
 
-  // Whether a run would stage a backup of `imagePath` as it stands: every
-  // check of the path and of its drive that a run makes before it writes
-  // anything, with no word to the user. The start-up offer installs the
+  // Whether the restore menu may be installed for `imagePath` as it stands:
+  // every check a run makes before it stages a restore of it from a fixed
+  // drive, with no word to the user. The start-up offer installs the
   // restore menu for a recorded path only when this holds.
-  bool wouldStageBackupOf(const std::string& imagePath);
+  bool wouldOfferMenuFor(const std::string& imagePath);
 
   // Staging steps.
   void WriteToIni();     // makes C:\Avldr.bin the pending boot.ini default, timeout 0
@@ -57,6 +57,12 @@ class TForm1 {
   StagingLayout layout() const { return StagingLayout(SysDrive, volume_); }
   // Tests stand in for a system drive whose volume compresses files.
   void useVolume(const VolumeCompression& volume) { volume_ = &volume; }
+
+  // The undo button as the system drive stands: shown exactly when an
+  // operation is pending, captioned after the operation the next start
+  // runs (staging/pending_operation.h), whose name it leaves in BootEntry
+  // for the undo's messages; hidden, BootEntry untouched, when none is.
+  void showUndoForPendingOperation();
 
   // At start, after a staged backup has run: whether it made a usable
   // image, and what the restore menu restores when it did not.

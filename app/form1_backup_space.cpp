@@ -42,9 +42,15 @@ bool RunOperation::spaceForImageOrGoAhead() {
   space.notImaged =
       sizeOrZero(systemRoot + "pagefile.sys") + sizeOrZero(systemRoot + "hiberfil.sys");
   if (!imageMayNotFit(space)) return true;
+  // Over an existing image the user must know what a dump that runs short
+  // does to it, and why the free figure exceeds Explorer's.
   const RunMessage message =
-      spaceMayRunOut(imagePath.substr(0, 2), wholeMegabytes(availableForImage(space)),
-                     form_.SysDrive, wholeMegabytes(imagedBytes(space)));
+      fileExists(imagePath)
+          ? spaceMayRunOutOverImage(imagePath, wholeMegabytes(availableForImage(space)),
+                                    wholeMegabytes(space.replacedByDump), form_.SysDrive,
+                                    wholeMegabytes(imagedBytes(space)))
+          : spaceMayRunOut(imagePath.substr(0, 2), wholeMegabytes(availableForImage(space)),
+                           form_.SysDrive, wholeMegabytes(imagedBytes(space)));
   return view_.messageBox(message.text, message.caption, MB_ICONWARNING | MB_YESNO) == IDYES;
 }
 

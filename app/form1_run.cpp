@@ -14,6 +14,7 @@ void TForm1::RunClick() { RunOperation(*this).run(); }
 void RunOperation::run() {
   form_.go();
   if (!form_.PathOk) return;
+  if (!typedPathPasses()) return;
   form_.Name();  // every later step reads the path with its suffix
   if (!openingSteps()) return;
   if (view_.isBackupChecked()) {

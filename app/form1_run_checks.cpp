@@ -20,6 +20,20 @@ std::string upperDrive(const std::string& path) { return upperAscii(path.substr(
 
 }  // namespace
 
+bool RunOperation::typedPathPasses() {
+  const SystemRunFacts facts(form_.SysDrive, GetModuleHandleA(nullptr));
+  const auto refusal = pathFormRefusal(view_.editText(), facts);
+  // Only a faulty name is refused before the suffix, which could hide it;
+  // the other rules of the form refuse with the suffix in place, as always.
+  if (!refusal || refusal->reason == RefusalReason::EmptyPath ||
+      refusal->reason == RefusalReason::NotRootedOnDrive ||
+      refusal->reason == RefusalReason::DoubleByte) {
+    return true;
+  }
+  showRefusal(*refusal);
+  return false;
+}
+
 bool RunOperation::openingSteps() {
   return openingSteps(view_.isBackupChecked() ? ImageRole::BackupTarget : ImageRole::RestoreSource);
 }
@@ -67,7 +81,19 @@ void RunOperation::showRefusal(const Refusal& refusal) {
       warn(imageIsFolder(path, op));
       return;
     case RefusalReason::DosDeviceName:
-      warn(imageNamesDosDevice(fileNameOf(path), op));
+      warn(imageNamesDosDevice(refusal.name, op));
+      return;
+    case RefusalReason::DosDeviceFolder:
+      warn(folderNamesDosDevice(refusal.name, op));
+      return;
+    case RefusalReason::DotFolder:
+      warn(pathHasDotFolder(refusal.name, op));
+      return;
+    case RefusalReason::EmptyFileName:
+      warn(imageFileNameEmpty(op));
+      return;
+    case RefusalReason::TrailingDotOrBlank:
+      warn(nameEndsInDotOrBlank(refusal.name, op));
       return;
     case RefusalReason::ImageMissing:
       view_.messageBox("没有找到文件，请确定文件名是否正确或该文件是否存在？", op, MB_ICONWARNING);
@@ -110,12 +136,12 @@ void RunOperation::showRefusal(const Refusal& refusal) {
   }
 }
 
-bool TForm1::wouldStageBackupOf(const std::string& imagePath) {
+bool TForm1::wouldOfferMenuFor(const std::string& imagePath) {
   // A run would add the suffix and stage another path than the recorded
   // one that Restore.bat names.
   if (!hasImageSuffix(imagePath)) return false;
   const SystemRunFacts facts(SysDrive, GetModuleHandleA(nullptr));
-  return !refusalOf(imagePath, ImageRole::BackupTarget, facts);
+  return !refusalOf(imagePath, ImageRole::MenuImage, facts);
 }
 
 }  // namespace pellucor

@@ -74,7 +74,7 @@ void RunOperation::stage(bool backup) {
     // stand in for the system's own.
     const RestartOutcome restart = restartTheComputer(
         [this] {
-          return view_.startHidden(systemDirectory() + "\\shutdown.exe", "ShutDown.exe -r -t 0");
+          return view_.runHidden(systemDirectory() + "\\shutdown.exe", "ShutDown.exe -r -t 0");
         },
         [this] { return view_.restartWindows(); });
     if (restart == RestartOutcome::NotRestarted) warn(restartFailed(form_.OpName));
@@ -95,6 +95,7 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     rollback.rememberFile(file);
   }
   rollback.rememberLastImage();
+  rollback.keepCreatedWhileNamedIn(layout.bootIni());
   const std::string image = view_.editText();
   if (backup) {
     for (const auto& file : imageAndSpanFiles(image)) rollback.rememberAttributes(file);
@@ -145,18 +146,9 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
   return true;
 }
 
-// The undo button shows exactly when an operation is pending, named as
-// boot.ini names it: after a staging that stopped, that is whatever was
-// pending before it.
-void RunOperation::showUndoAsPending() {
-  const StagingLayout layout = form_.layout();
-  if (!fileExists(layout.bootChk())) {
-    view_.setCansleVisible(false);
-    return;
-  }
-  form_.BootEntry = readBootEntry(layout.bootIni());
-  view_.setCansleCaption(form_.BootEntry == kBackupName ? kUndoBackupCaption : kUndoRestoreCaption);
-  view_.setCansleVisible(true);
-}
+// The undo button shows exactly when an operation is pending, named after
+// the one the next start runs: after a staging that stopped, that is
+// whatever was pending before it.
+void RunOperation::showUndoAsPending() { form_.showUndoForPendingOperation(); }
 
 }  // namespace pellucor

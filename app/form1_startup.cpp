@@ -28,12 +28,7 @@ void TForm1::FormCreate() {
   // The last backup's image is the likeliest thing to restore from.
   if (fileExists(LastImage)) view_.checkRestore();
 
-  if (fileExists(files.bootChk())) {
-    BootEntry = readBootEntry(files.bootIni());
-    UndoCaption = BootEntry == kBackupName ? kUndoBackupCaption : kUndoRestoreCaption;
-    view_.setCansleCaption(UndoCaption);
-    view_.setCansleVisible(true);
-  }
+  if (fileExists(files.bootChk())) showUndoForPendingOperation();
 
   if (LastImage.empty()) {
     view_.setEditText(kSuggestedImagePath);
@@ -46,7 +41,7 @@ void TForm1::FormCreate() {
   // run would refuse makes a menu entry that cannot work.
   // And only for an image that is there: a menu for a missing one can only
   // fail.
-  if (!fileExists(LastImage) || !wouldStageBackupOf(LastImage)) return;
+  if (!fileExists(LastImage) || !wouldOfferMenuFor(LastImage)) return;
   if (!imageTrustedOrGoAhead(view_, LastImage, "仍然要把它添加到启动菜单吗？",
                              "添加启动还原菜单")) {
     return;

@@ -14,6 +14,7 @@
 #include "platform/shell_path_list.h"
 #include "staging/boot_ini.h"
 #include "staging/menu_target.h"
+#include "staging/pending_operation.h"
 #include "staging/staged_fallbacks.h"
 
 namespace pellucor {
@@ -36,7 +37,9 @@ bool putBootIniBack(const StagingLayout& layout) {
 
 void TForm1::CansleClick() {
   const StagingLayout files = layout();
-  BootEntry = readBootEntry(files.bootIni());
+  // Every message names the operation the button names.
+  BootEntry =
+      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
 
   // Without the saved copy there is nothing to put back, and deleting the
   // loaders would leave boot.ini starting files that are gone.

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/program_run.h"
+
 namespace pellucor {
 
 class Form1View {
@@ -47,9 +49,11 @@ class Form1View {
   // error windows; when `ownedByWindow` the main window owns them. Returns
   // the shell's result; `op.fAnyOperationsAborted` tells of an abort.
   virtual int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) = 0;
-  // Starts a program with its window hidden; whether it started is
-  // returned, for the caller to ignore or not.
-  virtual bool startHidden(const std::string& applicationPath, const std::string& commandLine) = 0;
+  // Starts a program with its window hidden and waits a bounded time for
+  // it, the window's messages handled and its input held off meanwhile;
+  // whether it started and, when it ended within the wait, its exit code.
+  virtual ProgramRun runHidden(const std::string& applicationPath,
+                               const std::string& commandLine) = 0;
   // Restarts Windows through ExitWindowsEx; false when that is refused.
   virtual bool restartWindows() = 0;
 };

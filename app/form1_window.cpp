@@ -10,6 +10,7 @@
 #include "app/error_box.h"
 #include "dialogs/unit2.h"
 #include "platform/ansi_lead_bytes.h"
+#include "platform/hidden_program.h"
 #include "platform/platform_error.h"
 #include "platform/window_text.h"
 #include "platform/windows_restart.h"
@@ -23,6 +24,11 @@ constexpr size_t kDroppedNameLimit = 255;
 
 // The file dialogs' buffer: the longest path Windows accepts, 32 KiB.
 constexpr size_t kFileDialogBufferSize = 32768;
+
+// How long a hidden program (the shutdown program) is waited for. It
+// returns once it has asked for the restart; one still running after this
+// long has not failed, and the program goes on as if it had started.
+constexpr DWORD kHiddenProgramWait = 15000;
 
 constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
@@ -57,8 +63,11 @@ Form1Window::~Form1Window() {
   if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void Form1Window::create() {
+void Form1Window::registerClass() const {
   WNDCLASSA wc{};
+  // A class lives as long as the process: a second window (a test's, or one
+  // made again after an error) finds it registered already.
+  if (GetClassInfoA(instance_, kClassName, &wc)) return;
   wc.lpfnWndProc = &Form1Window::windowProc;
   wc.hInstance = instance_;
   wc.hIcon = LoadIconA(instance_, "MAINICON");
@@ -66,6 +75,10 @@ void Form1Window::create() {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   wc.lpszClassName = kClassName;
   if (!RegisterClassA(&wc)) throwSystemError(GetLastError());
+}
+
+void Form1Window::create() {
+  registerClass();
 
   RECT frame{0, 0, kClientWidth, kClientHeight};
   AdjustWindowRectEx(&frame, kWindowStyle, FALSE, 0);
@@ -374,23 +387,15 @@ int Form1Window::shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) {
   return SHFileOperationA(&op);
 }
 
-bool Form1Window::startHidden(const std::string& applicationPath, const std::string& commandLine) {
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_HIDE;
-  PROCESS_INFORMATION process{};
-  std::vector<char> line(commandLine.begin(), commandLine.end());
-  line.push_back('\0');
-  // The program is named by its full path, so nothing on the search path
-  // can stand in for it; the command line keeps its usual first word.
-  if (!CreateProcessA(applicationPath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return false;
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+ProgramRun Form1Window::runHidden(const std::string& applicationPath,
+                                  const std::string& commandLine) {
+  // Held off as a modal box holds it off: the messages handled during the
+  // wait must not start another run or an undo.
+  const bool wasEnabled = hwnd_ && IsWindowEnabled(hwnd_);
+  if (wasEnabled) EnableWindow(hwnd_, FALSE);
+  const ProgramRun run = runHiddenAndWait(applicationPath, commandLine, kHiddenProgramWait);
+  if (wasEnabled) EnableWindow(hwnd_, TRUE);
+  return run;
 }
 
 bool Form1Window::restartWindows() { return restartThroughExitWindows(); }

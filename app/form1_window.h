@@ -54,13 +54,14 @@ class Form1Window : public Form1View {
   std::optional<std::string> runSaveDialog(const std::string& filter,
                                            const std::string& initialDir) override;
   int shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) override;
-  bool startHidden(const std::string& applicationPath, const std::string& commandLine) override;
+  ProgramRun runHidden(const std::string& applicationPath, const std::string& commandLine) override;
   bool restartWindows() override;
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK groupBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void registerClass() const;
   void createControls();
   void onCommand(int id, int notification);
   void pressFocusedPushButton();

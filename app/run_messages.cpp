@@ -31,6 +31,35 @@ RunMessage imageNamesDosDevice(const std::string& fileName, const std::string& o
           "镜像文件名不可用"};
 }
 
+RunMessage folderNamesDosDevice(const std::string& folderName, const std::string& opName) {
+  return {joined({"镜像路径中的文件夹名", folderName,
+                  "是DOS的设备名，重启后DOS会把它当作设备而不是文件夹，Ghost找不到镜像文件，"
+                  "不能执行",
+                  opName, "，请换一个文件夹名！"}),
+          "镜像路径不正确"};
+}
+
+RunMessage pathHasDotFolder(const std::string& name, const std::string& opName) {
+  return {joined({"镜像路径中不能有“", name,
+                  "”这样的目录，重启后DOS下的Ghost会照原样使用这个路径，找不到镜像文件，不能执行",
+                  opName, "，请输入完整的路径！"}),
+          "镜像路径不正确"};
+}
+
+RunMessage imageFileNameEmpty(const std::string& opName) {
+  return {joined({"镜像路径中没有文件名（“.gho”前面是空的），重启后Ghost无法使用它，不能执行",
+                  opName, "，请输入文件名！"}),
+          "镜像文件名不可用"};
+}
+
+RunMessage nameEndsInDotOrBlank(const std::string& name, const std::string& opName) {
+  return {joined({"镜像路径中的“", name,
+                  "”以点或空格结尾，Windows会去掉末尾的点和空格，重启后DOS下按原样找不到这个"
+                  "文件或文件夹，不能执行",
+                  opName, "，请去掉末尾的点和空格！"}),
+          "镜像路径不正确"};
+}
+
 RunMessage imageOnAnotherDisk(const std::string& imageDrive, const std::string& sysDrive,
                               const std::string& opName) {
   return {joined({imageDrive, "与系统盘", sysDrive,
@@ -84,7 +113,9 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
                           const std::vector<std::string>& notPutBack) {
   std::string text = opName + "没有完成暂存：" + withoutClosingStop(error) + "。\n\n";
   if (notPutBack.empty()) {
-    text += "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次写入的文件已删除。";
+    text +=
+        "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或"
+        "恢复原样。";
     text += pendingEntry.empty()
                 ? "下次启动时将照常进入Windows，不会执行" + opName + "。"
                 : "之前暂存的“" + pendingEntry + "”操作没有改变，下次启动时仍将执行它。";
@@ -106,6 +137,20 @@ RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t available
               " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
               "重启后的备份会失败，启动菜单的“还原系统”也不会得到新镜像。\n\n是否仍然继续备份？",
           "磁盘空间可能不够"};
+}
+
+RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
+                                   std::uint64_t replacedMegabytes, const std::string& sysDrive,
+                                   std::uint64_t imagedMegabytes) {
+  return {
+      joined({"镜像所在的", imagePath.substr(0, 2), "盘可用空间约",
+              std::to_string(availableMegabytes), " MB（其中约", std::to_string(replacedMegabytes),
+              " MB是将被替换的原镜像", imagePath, "，所以比资源管理器显示的多），而系统盘",
+              sysDrive, "已用约", std::to_string(imagedMegabytes),
+              " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
+              "重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。"
+              "建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
+      "磁盘空间可能不够"};
 }
 
 }  // namespace pellucor

@@ -31,6 +31,21 @@ RunMessage imageIsFolder(const std::string& imagePath, const std::string& opName
 // The file name is a DOS device's: DOS opens the device, not a file.
 RunMessage imageNamesDosDevice(const std::string& fileName, const std::string& opName);
 
+// A folder of the path is named as a DOS device: DOS opens the device, not
+// the folder.
+RunMessage folderNamesDosDevice(const std::string& folderName, const std::string& opName);
+
+// A "." or ".." in the path: Windows resolves it, the imaging tool at the
+// next start takes the path as it stands.
+RunMessage pathHasDotFolder(const std::string& name, const std::string& opName);
+
+// Nothing before ".gho": no file the imaging tool could name.
+RunMessage imageFileNameEmpty(const std::string& opName);
+
+// A name ends in a dot or a blank: Windows drops them, so the file or folder
+// it writes is not the one the scripts name at the next start.
+RunMessage nameEndsInDotOrBlank(const std::string& name, const std::string& opName);
+
 // The image lies on another disk than the system: the scripts name the
 // system's disk for both.
 RunMessage imageOnAnotherDisk(const std::string& imageDrive, const std::string& sysDrive,
@@ -100,6 +115,12 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
 // The image may not fit on its drive.
 RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t availableMegabytes,
                           const std::string& sysDrive, std::uint64_t imagedMegabytes);
+// The same over an existing image at that path: the free figure counts the
+// image and its span files, which the dump replaces (Explorer shows less),
+// and a dump that runs out of space destroys that image.
+RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
+                                   std::uint64_t replacedMegabytes, const std::string& sysDrive,
+                                   std::uint64_t imagedMegabytes);
 
 // Neither the shutdown program nor ExitWindowsEx restarted the computer;
 // the operation stays staged for the next start.

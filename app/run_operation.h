@@ -28,6 +28,11 @@ class RunOperation {
   // A path that passes gets its directory.
   bool openingSteps();
   bool openingSteps(ImageRole role);
+  // The names of the path field judged as typed, before ".gho" is appended,
+  // which would hide a name that ends in a dot or is empty; a path that
+  // fails the form's earlier rules (rooted, single-byte) goes on to be
+  // refused for them with its suffix, as ever.
+  bool typedPathPasses();
   void showRefusal(const Refusal& refusal);
 
   // The branches (form1_run.cpp).

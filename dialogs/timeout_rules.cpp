@@ -4,7 +4,7 @@ namespace pellucor {
 
 std::optional<TimeoutProblem> timeoutProblemOf(const std::string& text) {
   if (text.empty()) return std::nullopt;
-  if (text == "-1") return TimeoutProblem::WaitsForever;
+  if (timeoutWaitsForChoice(text)) return std::nullopt;
   if (text.find_first_not_of("0123456789") != std::string::npos) {
     return TimeoutProblem::NotASetting;
   }
@@ -20,14 +20,17 @@ std::string timeoutProblemText(TimeoutProblem problem) {
     case TimeoutProblem::Zero:
       return "启动菜单显示时间为0时，开机会立即启动默认的系统，“还原系统”菜单将不会显示。请输入1到9"
              "99之间的秒数！";
-    case TimeoutProblem::WaitsForever:
-      return "启动菜单显示时间为-"
-             "1时，开机会一直停在启动菜单等待选择，无人操作的电脑将不会启动。请输入1到999之间的秒数"
-             "！";
     case TimeoutProblem::NotASetting:
       break;
   }
-  return "启动菜单显示时间必须是1到999之间的整数秒，或者留空以保持原来的设置！";
+  return "启动菜单显示时间必须是1到999之间的整数秒，或者-1（一直显示），或者留空以保持原来的设置！";
+}
+
+bool timeoutWaitsForChoice(const std::string& text) { return text == "-1"; }
+
+std::string waitForChoiceQuestion() {
+  return "启动菜单显示时间为-1时，以后每次开机，电脑都会一直停在启动菜单，直到有人选择要启动的系统"
+         "为止；无人操作的电脑将不会启动。您确定要这样设置吗？";
 }
 
 }  // namespace pellucor

@@ -31,8 +31,8 @@ struct alignas(4) EmptyDialogTemplate {
 
 class TForm2 {
  public:
-  TForm2(std::string& menuTimeout, bool& menuConfirmed, const TimeoutWarning& warn)
-      : menuTimeout_(menuTimeout), menuConfirmed_(menuConfirmed), warn_(warn) {}
+  TForm2(std::string& menuTimeout, bool& menuConfirmed, const TimeoutMessage& say)
+      : menuTimeout_(menuTimeout), menuConfirmed_(menuConfirmed), say_(say) {}
   TForm2(const TForm2&) = delete;
   TForm2& operator=(const TForm2&) = delete;
 
@@ -111,14 +111,25 @@ class TForm2 {
     // boot.ini takes the text as it stands: a timeout NTLDR reads otherwise
     // than meant never leaves the dialog.
     if (const auto problem = timeoutProblemOf(text)) {
-      warn_(hwnd_, timeoutProblemText(*problem), kTimeoutProblemCaption);
-      SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(time), TRUE);
-      SendMessageA(time, EM_SETSEL, 0, -1);
+      say_(hwnd_, timeoutProblemText(*problem), kTimeoutProblemCaption, MB_OK | MB_ICONWARNING);
+      selectForRetyping(time);
+      return;
+    }
+    // A menu that waits for a choice keeps an unattended PC from starting:
+    // taken only when the user says so.
+    if (timeoutWaitsForChoice(text) && say_(hwnd_, waitForChoiceQuestion(), kWaitForChoiceCaption,
+                                            MB_OKCANCEL | MB_ICONQUESTION) != IDOK) {
+      selectForRetyping(time);
       return;
     }
     menuTimeout_ = text;
     EndDialog(hwnd_, 0);
     menuConfirmed_ = true;
+  }
+
+  void selectForRetyping(HWND time) {
+    SendMessageA(hwnd_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(time), TRUE);
+    SendMessageA(time, EM_SETSEL, 0, -1);
   }
 
   void ExitClick() {
@@ -128,20 +139,21 @@ class TForm2 {
 
   std::string& menuTimeout_;
   bool& menuConfirmed_;
-  const TimeoutWarning& warn_;
+  const TimeoutMessage& say_;
   HWND hwnd_ = nullptr;
   UniqueGdiObject font_;  // outlives the dialog's controls
 };
 
 }  // namespace
 
-void showTimeoutWarningBox(HWND dialog, const std::string& text, const std::string& caption) {
-  MessageBoxA(dialog, text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+int showTimeoutMessageBox(HWND dialog, const std::string& text, const std::string& caption,
+                          UINT style) {
+  return MessageBoxA(dialog, text.c_str(), caption.c_str(), style);
 }
 
 void runTimeoutDialog(HINSTANCE instance, HWND owner, std::string& menuTimeout, bool& menuConfirmed,
-                      const TimeoutWarning& warn) {
-  TForm2 form2(menuTimeout, menuConfirmed, warn);
+                      const TimeoutMessage& say) {
+  TForm2 form2(menuTimeout, menuConfirmed, say);
   form2.showModal(instance, owner);
 }
 

@@ -69,6 +69,14 @@ bool forceDirectories(const std::string& path) {
   return CreateDirectoryA(dir.c_str(), nullptr) != FALSE || directoryExists(dir);
 }
 
+std::string readFileOrNothing(const std::string& path) {
+  try {
+    return readWholeFile(path);
+  } catch (const PlatformError&) {
+    return {};
+  }
+}
+
 std::string readWholeFile(const std::string& path) {
   UniqueFileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

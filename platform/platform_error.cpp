@@ -21,6 +21,6 @@ std::string systemErrorText(unsigned long code) {
   return text;
 }
 
-void throwSystemError(unsigned long code) { throw PlatformError(systemErrorText(code)); }
+void throwSystemError(unsigned long code) { throw SystemReasonError(systemErrorText(code)); }
 
 }  // namespace pellucor

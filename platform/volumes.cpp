@@ -37,8 +37,7 @@ std::optional<std::vector<unsigned char>> queryGrowing(HANDLE device, DWORD code
   return std::nullopt;
 }
 
-std::optional<DiskLayout> layoutEx(HANDLE disk) {
-  const auto bytes = queryGrowing(disk, IOCTL_DISK_GET_DRIVE_LAYOUT_EX);
+std::optional<DiskLayout> layoutEx(const std::optional<std::vector<unsigned char>>& bytes) {
   if (!bytes || bytes->size() < offsetof(DRIVE_LAYOUT_INFORMATION_EX, PartitionEntry)) {
     return std::nullopt;
   }
@@ -57,8 +56,8 @@ std::optional<DiskLayout> layoutEx(HANDLE disk) {
   return layout;
 }
 
-std::optional<DiskLayout> layoutOfOldSystems(HANDLE disk) {
-  const auto bytes = queryGrowing(disk, IOCTL_DISK_GET_DRIVE_LAYOUT);
+std::optional<DiskLayout> layoutOfOldSystems(
+    const std::optional<std::vector<unsigned char>>& bytes) {
   if (!bytes || bytes->size() < offsetof(DRIVE_LAYOUT_INFORMATION, PartitionEntry)) {
     return std::nullopt;
   }
@@ -95,13 +94,25 @@ std::optional<VolumeDeviceNumber> volumeDeviceNumber(char letter) {
   return VolumeDeviceNumber{number.DeviceType, number.DeviceNumber, number.PartitionNumber};
 }
 
+std::optional<std::vector<unsigned char>> queryDevice(const std::string& device,
+                                                      std::uint32_t access,
+                                                      std::uint32_t controlCode) {
+  const UniqueFileHandle handle = openDevice(device, access);
+  if (!handle) return std::nullopt;
+  return queryGrowing(handle.get(), controlCode);
+}
+
 std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber) {
-  // Reading the partition table needs read access to the disk.
-  const UniqueFileHandle disk =
-      openDevice("\\\\.\\PhysicalDrive" + std::to_string(deviceNumber), GENERIC_READ);
-  if (!disk) return std::nullopt;
-  if (auto layout = layoutEx(disk.get())) return layout;
-  return layoutOfOldSystems(disk.get());
+  return diskLayout(deviceNumber, queryDevice);
+}
+
+std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber, const DeviceQuery& query) {
+  const std::string disk = "\\\\.\\PhysicalDrive" + std::to_string(deviceNumber);
+  // Each control code with the least access it needs: the _EX layout is
+  // FILE_ANY_ACCESS, so a handle without rights asks it where a read handle
+  // would be refused; the older code is FILE_READ_ACCESS.
+  if (auto layout = layoutEx(query(disk, 0, IOCTL_DISK_GET_DRIVE_LAYOUT_EX))) return layout;
+  return layoutOfOldSystems(query(disk, GENERIC_READ, IOCTL_DISK_GET_DRIVE_LAYOUT));
 }
 
 }  // namespace pellucor

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pellucor {
@@ -46,9 +48,21 @@ std::int32_t driveTypeOf(char letter);
 // caller judges, not an error.
 std::optional<VolumeDeviceNumber> volumeDeviceNumber(char letter);
 
-// IOCTL_DISK_GET_DRIVE_LAYOUT_EX on \\.\PhysicalDriveN, or the older
-// IOCTL_DISK_GET_DRIVE_LAYOUT where that is not known; nothing when the
-// disk cannot be opened or read.
+// IOCTL_DISK_GET_DRIVE_LAYOUT_EX on \\.\PhysicalDriveN, opened with no
+// access rights (the code is FILE_ANY_ACCESS), or the older
+// IOCTL_DISK_GET_DRIVE_LAYOUT through a handle of its own with read access
+// where that is not known; nothing when neither answers. The caller then
+// judges without the table, as it always could.
 std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber);
+
+// One open of a device with `access` (CreateFile's desired access) and one
+// query of it with a control code: its answer, or nothing. The seam through
+// which the layout's opens and codes are tested.
+using DeviceQuery = std::function<std::optional<std::vector<unsigned char>>(
+    const std::string& device, std::uint32_t access, std::uint32_t controlCode)>;
+std::optional<std::vector<unsigned char>> queryDevice(const std::string& device,
+                                                      std::uint32_t access,
+                                                      std::uint32_t controlCode);
+std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber, const DeviceQuery& query);
 
 }  // namespace pellucor

@@ -11,13 +11,10 @@
 
 #include "platform/unique_handle.h"
 #include "staging/partition_numbering.h"
+#include "staging/pending_operation.h"
 #include "staging/staging_layout.h"
 
 namespace pellucor {
-
-// Captions of the undo button once an operation is staged.
-inline constexpr const char* kUndoBackupCaption = "撤消备份(&U)";
-inline constexpr const char* kUndoRestoreCaption = "撤消还原(&U)";
 
 // Where the writers found the image; the main window keeps it in fields of
 // its own.

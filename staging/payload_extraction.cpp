@@ -1,5 +1,6 @@
 #include "staging/payload_extraction.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/file_compression.h"
@@ -13,6 +14,9 @@
 namespace pellucor {
 namespace {
 
+// Beside each payload while it is written.
+constexpr const char* kPartialSuffix = ".part";
+
 std::string_view payloadResource(HMODULE module, const char* name) {
   // The build stores them as "EXE"/"EXE1"; names match without regard to case.
   const auto bytes = resourceBytes(module, name, "exe");
@@ -20,16 +24,50 @@ std::string_view payloadResource(HMODULE module, const char* name) {
   return *bytes;
 }
 
+[[noreturn]] void cannotWrite(const std::string& path, unsigned long code) {
+  throw PlatformError("Cannot create file \"" + path + "\". " + systemErrorText(code));
+}
+
+// The bytes go to a name of their own beside the target and take its place
+// only once whole: an earlier payload (a restore menu's loader, a pending
+// operation's boot image) is never left cut short by a failed write. Errors
+// name the target.
 void writePayloadFile(const VolumeCompression& volume, const std::string& path,
                       std::string_view bytes, bool uncompressed) {
-  const UniqueFileHandle file = createFileAnew(path, FileAccess::ReadWrite);
-  if (!file) {
-    throw PlatformError("Cannot create file \"" + path + "\". " + systemErrorText(GetLastError()));
+  const std::string partial = path + kPartialSuffix;
+  setAttributes(partial, kAttrCleared);
+  {
+    UniqueFileHandle file = createFileAnew(partial, FileAccess::ReadWrite);
+    if (!file) cannotWrite(path, GetLastError());
+    const auto discardPartial = [&file, &partial] {
+      file.reset();
+      deleteFile(partial);
+    };
+    try {
+      // Before the first byte, so nothing of it is ever written compressed.
+      if (uncompressed) volume.storeUncompressed(file.get(), path);
+    } catch (...) {
+      discardPartial();
+      throw;
+    }
+    const auto written = writeBytes(file, bytes);
+    if (!written || *written != bytes.size()) {
+      const unsigned long code = written ? ERROR_DISK_FULL : GetLastError();
+      discardPartial();
+      cannotWrite(path, code);
+    }
   }
-  // Before the first byte, so nothing of it is ever written compressed.
-  if (uncompressed) volume.storeUncompressed(file.get(), path);
-  const auto written = writeBytes(file, bytes);
-  if (!written || *written != bytes.size()) throw PlatformError("Stream write error");
+  // Read-only, hidden or system, the target would refuse to be replaced;
+  // it keeps them where it stays.
+  const std::uint32_t before = attributesOf(path);
+  if (before != INVALID_FILE_ATTRIBUTES) setAttributes(path, kAttrCleared);
+  if (!moveFileReplacing(partial, path)) {
+    const unsigned long code = GetLastError();
+    if (before != INVALID_FILE_ATTRIBUTES) setAttributes(path, before);
+    setAttributes(partial, kAttrCleared);
+    deleteFile(partial);
+    cannotWrite(path, code);
+  }
 }
 
 }  // namespace
@@ -53,7 +91,6 @@ void writePayloads(HMODULE module, const StagingLayout& layout, bool driveCompre
       {"exe4", layout.ghostExe()},
   };
   for (const auto& payload : payloads) {
-    if (pathExists(payload.target)) setAttributes(payload.target, kAttrCleared);
     writePayloadFile(volume, payload.target, payloadResource(module, payload.resource),
                      driveCompresses);
   }

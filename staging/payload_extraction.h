@@ -8,12 +8,14 @@
 
 namespace pellucor {
 
-// Every file is rewritten whole; an existing one has its attributes cleared
-// first. The three root files and "\ghost" end hidden; ghost.exe keeps the
-// attributes it was created with. A target that cannot be created raises
-// 'Cannot create file "<path>". <reason>'; a short write raises
-// "Stream write error"; what was written before stays. On a system drive
-// that compresses files (staged_compression.h), "\ghost" and each file are
+// Every file is written whole beside its place ("<path>.part") and then
+// moved over it, an existing one's attributes cleared for the move; when
+// writing or moving fails, the earlier file stays as it was and the partial
+// one goes. The three root files and "\ghost" end hidden; ghost.exe keeps
+// the attributes it was created with. A payload that cannot be written or
+// put in place raises 'Cannot create file "<path>". <reason>', naming the
+// payload; the payloads written before it stay. On a system drive that
+// compresses files (staged_compression.h), "\ghost" and each file are
 // stored uncompressed as they are created, and a failure to do so raises
 // PlatformError.
 void writePayloads(HMODULE module, const StagingLayout& layout);

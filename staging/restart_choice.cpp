@@ -2,10 +2,13 @@
 
 namespace pellucor {
 
-RestartOutcome restartTheComputer(const std::function<bool()>& startShutdownProgram,
+bool shutdownProgramRestarts(const ProgramRun& run) {
+  return run.started && (!run.exitCode || *run.exitCode == 0);
+}
+
+RestartOutcome restartTheComputer(const std::function<ProgramRun()>& runShutdownProgram,
                                   const std::function<bool()>& restartThroughExitWindows) {
-  // Windows XP Home has no shutdown.exe.
-  if (startShutdownProgram()) return RestartOutcome::ShutdownProgramStarted;
+  if (shutdownProgramRestarts(runShutdownProgram())) return RestartOutcome::ShutdownProgramStarted;
   if (restartThroughExitWindows()) return RestartOutcome::RestartedThroughExitWindows;
   return RestartOutcome::NotRestarted;
 }

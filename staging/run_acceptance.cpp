@@ -82,9 +82,9 @@ std::string fileNameOf(const std::string& imagePath) {
   return last == std::string::npos ? imagePath : imagePath.substr(last + 1);
 }
 
-bool namesDosDevice(const std::string& imagePath) {
-  const std::string name = upperAscii(fileNameOf(imagePath));
-  const std::string base = name.substr(0, name.find('.'));
+bool isDosDeviceName(const std::string& name) {
+  const std::string upper = upperAscii(name);
+  const std::string base = upper.substr(0, upper.find('.'));
   for (const char* device : {"CON", "PRN", "AUX", "NUL", "CLOCK$"}) {
     if (base == device) return true;
   }
@@ -92,12 +92,45 @@ bool namesDosDevice(const std::string& imagePath) {
          base[3] >= '1' && base[3] <= '9';
 }
 
+bool namesDosDevice(const std::string& imagePath) { return isDosDeviceName(fileNameOf(imagePath)); }
+
+std::optional<Refusal> pathNameFault(const std::string& path) {
+  if (path.size() < 3) return std::nullopt;
+  std::size_t start = 3;  // after "D:\"
+  for (;;) {
+    const std::size_t end = path.find('\\', start);
+    const bool isFileName = end == std::string::npos;
+    const std::string name = path.substr(start, isFileName ? std::string::npos : end - start);
+    if (isFileName) {
+      // ".gho" alone: the suffix with no name before it.
+      if (name.empty() || upperAscii(name) == ".GHO") {
+        return Refusal{RefusalReason::EmptyFileName, 0, name};
+      }
+    }
+    if (name == "." || name == "..") return Refusal{RefusalReason::DotFolder, 0, name};
+    if (!name.empty() && (name.back() == '.' || name.back() == ' ')) {
+      return Refusal{RefusalReason::TrailingDotOrBlank, 0, name};
+    }
+    if (isDosDeviceName(name)) {
+      return Refusal{isFileName ? RefusalReason::DosDeviceName : RefusalReason::DosDeviceFolder, 0,
+                     name};
+    }
+    if (isFileName) return std::nullopt;
+    start = end + 1;
+  }
+}
+
+std::optional<Refusal> pathFormRefusal(const std::string& path, const RunFacts& facts) {
+  if (path.empty()) return because(RefusalReason::EmptyPath);
+  if (!isRootedOnDrive(imageDirOf(path))) return because(RefusalReason::NotRootedOnDrive);
+  const auto leadByte = [&facts](unsigned char byte) { return facts.isLeadByte(byte); };
+  if (firstDoubleByteCharacter(path, leadByte)) return because(RefusalReason::DoubleByte);
+  return pathNameFault(path);
+}
+
 std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
                                  const RunFacts& facts) {
-  if (imagePath.empty()) return because(RefusalReason::EmptyPath);
-  if (!isRootedOnDrive(imageDirOf(imagePath))) return because(RefusalReason::NotRootedOnDrive);
-  const auto leadByte = [&facts](unsigned char byte) { return facts.isLeadByte(byte); };
-  if (firstDoubleByteCharacter(imagePath, leadByte)) return because(RefusalReason::DoubleByte);
+  if (auto refusal = pathFormRefusal(imagePath, facts)) return refusal;
 
   const char letter = driveLetterOf(imagePath);
   // A restore from media names only the copy's destination in a batch file.
@@ -107,7 +140,6 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
     return because(RefusalReason::DosUnsafeCharacter);
   }
   if (facts.directoryExists(imagePath)) return because(RefusalReason::NamesFolder);
-  if (namesDosDevice(imagePath)) return because(RefusalReason::DosDeviceName);
 
   switch (role) {
     case ImageRole::BackupTarget:
@@ -131,6 +163,17 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
     case ImageRole::CopyDestination:
       // The source has passed the machine's rules.
       return locationRefusal(imagePath, false, facts);
+    case ImageRole::MenuImage:
+      // Only Restore.bat names it: where it lies and how long its load line
+      // is matter; another drive's file at the same path, which only a
+      // backup's script could mistake for it, does not.
+      if (facts.driveType(letter) != kDriveFixed) {
+        return because(RefusalReason::NotFixedDrive, letter);
+      }
+      if (!facts.fileExists(imagePath)) return because(RefusalReason::ImageMissing);
+      if (auto refusal = systemRefusal(facts)) return refusal;
+      if (auto refusal = locationRefusal(imagePath, false, facts)) return refusal;
+      return bootRefusal(facts);
   }
   return std::nullopt;
 }

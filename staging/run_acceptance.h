@@ -34,6 +34,9 @@ enum class ImageRole {
   RestoreSource,    // a restore reads it, or copies it first when it lies
                     // on removable, optical or other media
   CopyDestination,  // where a restore's image is copied off media
+  MenuImage,        // the image the start-up offer's restore menu restores:
+                    // a restore's rules for an image on a fixed drive; it
+                    // writes no ghost.bat, so no backup's rule
 };
 
 enum class RefusalReason {
@@ -42,7 +45,11 @@ enum class RefusalReason {
   DoubleByte,
   DosUnsafeCharacter,
   NamesFolder,
-  DosDeviceName,
+  DosDeviceName,    // the file name is a DOS device's
+  DosDeviceFolder,  // a folder of the path is named as a DOS device
+  DotFolder,        // a "." or ".." folder
+  EmptyFileName,    // nothing before ".gho", or nothing at all after the last "\"
+  TrailingDotOrBlank,
   ImageMissing,
   NotFixedDrive,  // a backup onto removable, optical or other media
   NamesDriveC,    // a backup whose path holds "C:"
@@ -59,23 +66,33 @@ enum class RefusalReason {
 
 struct Refusal {
   RefusalReason reason;
-  char letter = 0;  // the drive letter the reason lies with, where one does
+  char letter = 0;     // the drive letter the reason lies with, where one does
+  std::string name{};  // the folder or file name it lies with, where one does
   bool operator==(const Refusal& other) const {
-    return reason == other.reason && letter == other.letter;
+    return reason == other.reason && letter == other.letter && name == other.name;
   }
 };
 
+// The rules of the path's own form: not empty, rooted on a drive,
+// single-byte, and no name in it that DOS reads otherwise than Windows
+// (pathNameFault). The run applies them to the path as typed, before it
+// appends ".gho": "SysBak.gho." would become "SysBak.gho..gho" and
+// "D:\Ghost\" the empty name ".gho", and the fault would show only at the
+// next start. refusalOf applies them again to the path it is given.
+std::optional<Refusal> pathFormRefusal(const std::string& path, const RunFacts& facts);
+
 // The rules in the order a run applies them; nothing when the run takes
 // the path. The path is taken as the run holds it, its suffix in place.
-// First the path itself (rooted, single-byte, nothing COMMAND.COM splits
-// on, no folder, no DOS device), then by role: a backup's drive fixed and
+// First the path itself (its form as above, nothing COMMAND.COM splits
+// on, no folder), then by role: a backup's drive fixed and
 // not "C:", a restore's image there; then Windows on partition 1, the
 // image's partition as partition_numbering.h judges it, the batch lines'
 // length, for a backup its path below the root on no other drive; last
 // boot.ini and the boot image. A restore source on media is held to the
 // rules of a path only as far as the copy needs (its destination is what
 // the scripts name), and to the machine's; a copy's destination to the
-// path's and the partition's.
+// path's and the partition's; the restore menu's image to a restore's from
+// a fixed drive.
 std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
                                  const RunFacts& facts);
 
@@ -83,6 +100,17 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
 // one of DOS's device names (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9,
 // CLOCK$): DOS opens the device instead of a file of that name.
 bool namesDosDevice(const std::string& imagePath);
+// The same for one name of a path, a folder's or the file's.
+bool isDosDeviceName(const std::string& name);
+
+// The first name of a path rooted on a drive ("D:\...") that DOS would
+// read otherwise than Windows writes it, by its reason; nothing when every
+// name is sound. Windows drops the dots and blanks that end a name and
+// resolves "." and ".."; DOS's imaging tool and the scripts take the path
+// as it stands. A single-byte path is expected (a "\" may be the second
+// byte of a double-byte character). An empty name between two "\" is
+// left to Windows and DOS alike.
+std::optional<Refusal> pathNameFault(const std::string& path);
 // The path's last component, "SysBak.gho" for "D:\Ghost\SysBak.gho".
 std::string fileNameOf(const std::string& imagePath);
 

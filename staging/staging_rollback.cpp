@@ -1,7 +1,10 @@
 #include "staging/staging_rollback.h"
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
+#include "platform/profile_file.h"
+#include "staging/boot_ini.h"
 #include "staging/registry_record.h"
 #include "staging/staging_layout.h"
 
@@ -17,6 +20,13 @@ bool isUnchanged(const std::string& path, bool existed, const std::string& bytes
   } catch (const PlatformError&) {
     return false;
   }
+}
+
+// Whether boot.ini lists the loader as an entry or starts it by default.
+bool namesLoader(const std::string& bootIni) {
+  return !readBootEntry(bootIni).empty() ||
+         upperAscii(readProfileString(bootIni, kBootLoaderSection, kDefaultKey)) ==
+             upperAscii(kBootEntryKey);
 }
 
 }  // namespace
@@ -46,6 +56,8 @@ void StagingRollback::rememberFolder(const std::string& path) {
 void StagingRollback::rememberAttributes(const std::string& path) {
   if (fileExists(path)) attributes_.emplace_back(path, attributesOf(path));
 }
+
+void StagingRollback::keepCreatedWhileNamedIn(const std::string& bootIni) { bootIni_ = bootIni; }
 
 void StagingRollback::rememberLastImage() {
   lastImage_ = readLastImage();
@@ -81,9 +93,11 @@ std::vector<std::string> StagingRollback::putBack() const {
       failed.push_back(saved->path);
     }
   }
-  for (const auto& path : created_) {
-    setAttributes(path, kAttrCleared);
-    deleteFile(path);
+  if (bootIni_.empty() || !namesLoader(bootIni_)) {
+    for (const auto& path : created_) {
+      setAttributes(path, kAttrCleared);
+      deleteFile(path);
+    }
   }
   for (const auto& folder : folders_) removeEmptyDirectory(folder);
   for (const auto& [path, attributes] : attributes_) {

@@ -24,6 +24,11 @@ class StagingRollback {
   void rememberCreated(const std::string& path);
   // A folder the staging may create, removed again when it is left empty.
   void rememberFolder(const std::string& path);
+  // The boot.ini whose entries start the payloads: while it still names the
+  // loader once the rest is put back (it could not be put back, or named it
+  // before), the payloads the staging created stay, or its entry would
+  // start a file that is gone and the machine would not start.
+  void keepCreatedWhileNamedIn(const std::string& bootIni);
   // The registry record of the last image.
   void rememberLastImage();
   // Only the attributes of a file the staging may unlock (an image to be
@@ -45,6 +50,7 @@ class StagingRollback {
   std::vector<std::string> created_;
   std::vector<std::string> folders_;
   std::vector<std::pair<std::string, std::uint32_t>> attributes_;
+  std::string bootIni_;
   bool lastImageRemembered_ = false;
   std::string lastImage_;
 };

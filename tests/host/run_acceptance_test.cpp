@@ -31,9 +31,13 @@ std::string describe(const std::optional<Refusal>& refusal) {
   if (!refusal) return "accepted";
   std::string text = std::to_string(static_cast<int>(refusal->reason));
   if (refusal->letter) text += std::string(" at ") + refusal->letter;
+  if (!refusal->name.empty()) text += " for \"" + refusal->name + "\"";
   return text;
 }
-std::string expect(R reason, char letter = 0) { return describe(Refusal{reason, letter}); }
+std::string expect(R reason, char letter = 0) { return describe(Refusal{reason, letter, {}}); }
+std::string expectName(R reason, const std::string& name) {
+  return describe(Refusal{reason, 0, name});
+}
 const std::string kAccepted = "accepted";
 
 // A path with `belowRoot` bytes after "D:\".
@@ -61,9 +65,15 @@ TEST(RunAcceptance, EachPathIsJudgedByTheRulesOfItsRole) {
       {"D:\\Ghost\\Dir.gho", backup, expect(R::NamesFolder)},
       {"D:\\Ghost\\Dir.gho", restore, expect(R::NamesFolder)},
       {"D:\\Ghost\\Dir.gho", copy, expect(R::NamesFolder)},
-      {"D:\\Ghost\\NUL.gho", backup, expect(R::DosDeviceName)},
-      {"D:\\Ghost\\con", backup, expect(R::DosDeviceName)},
-      {"D:\\Ghost\\NUL.gho", copy, expect(R::DosDeviceName)},
+      {"D:\\Ghost\\NUL.gho", backup, expectName(R::DosDeviceName, "NUL.gho")},
+      {"D:\\Ghost\\con", backup, expectName(R::DosDeviceName, "con")},
+      {"D:\\Ghost\\NUL.gho", copy, expectName(R::DosDeviceName, "NUL.gho")},
+      // Names DOS reads otherwise than Windows, in any role.
+      {"D:\\AUX\\SysBak.gho", backup, expectName(R::DosDeviceFolder, "AUX")},
+      {"D:\\Ghost\\..\\SysBak.gho", restore, expectName(R::DotFolder, "..")},
+      {"D:\\Ghost\\.gho", copy, expectName(R::EmptyFileName, ".gho")},
+      {"D:\\Ghost.\\SysBak.gho", backup, expectName(R::TrailingDotOrBlank, "Ghost.")},
+      {"E:\\Ghost \\SysBak.gho", restore, expectName(R::TrailingDotOrBlank, "Ghost ")},
       {"G:\\Ghost\\SysBak.gho", backup, expect(R::NotFixedDrive, 'G')},
       {"E:\\Ghost\\SysBak.gho", backup, expect(R::NotFixedDrive, 'E')},
       {"C:\\Ghost\\SysBak.gho", backup, expect(R::NamesDriveC)},
@@ -86,7 +96,7 @@ TEST(RunAcceptance, EachPathIsJudgedByTheRulesOfItsRole) {
       {"E:\\my backup.gho", restore, kAccepted},
       {"E:\\备份.gho", restore, expect(R::DoubleByte)},
       {"E:\\Ghost\\Missing.gho", restore, expect(R::ImageMissing)},
-      {"E:\\NUL.gho", restore, expect(R::DosDeviceName)},
+      {"E:\\NUL.gho", restore, expectName(R::DosDeviceName, "NUL.gho")},
       // The copy's destination.
       {"F:\\SysBak.gho", copy, kAccepted},
       {"F:\\my copy.gho", copy, expect(R::DosUnsafeCharacter)},
@@ -142,6 +152,34 @@ TEST(RunAcceptance, TheMachineRulesHoldForEveryStagingAndComeAfterThePathsOwnRul
             kAccepted);
 }
 
+// The start-up offer writes only Restore.bat: a restore's rules for an image
+// on a fixed drive, without the backup's rule of the same path elsewhere.
+TEST(RunAcceptance, TheRestoreMenusImageIsHeldToARestoresRulesFromAFixedDrive) {
+  const auto menu = ImageRole::MenuImage;
+  FakeRunFacts facts = machine();
+  facts.files.insert("D:\\Ghost\\Twin.gho");
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {"D:\\Ghost\\SysBak.gho", kAccepted},
+      {"D:\\Ghost\\Twin.gho", kAccepted},
+      {"D:\\Ghost\\Missing.gho", expect(R::ImageMissing)},
+      {"E:\\Ghost\\SysBak.gho", expect(R::NotFixedDrive, 'E')},
+      {"C:\\Ghost\\OnC.gho", expect(R::NotOnImagingDrive, 'C')},
+      {"E:\\my backup.gho", expect(R::DosUnsafeCharacter)},
+      {pathBelowD(64), expect(R::ImageMissing)},
+      {pathBelowD(65), expect(R::LineTooLong)},
+  };
+  facts.files.insert(pathBelowD(65));
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(refusalOf(c.path, menu, facts)), c.expected) << c.path;
+  }
+  // The backup of the same path is refused for F:'s file.
+  EXPECT_EQ(describe(refusalOf("D:\\Ghost\\Twin.gho", ImageRole::BackupTarget, facts)),
+            expect(R::SamePathOnAnotherDrive, 'F'));
+}
+
 TEST(RunAcceptance, ThePartitionRulesReachTheJudgement) {
   FakeRunFacts facts = machine();
   facts.drives['D'] = diskVolume(1, 1);
@@ -155,6 +193,47 @@ TEST(RunAcceptance, ThePartitionRulesReachTheJudgement) {
   facts.drives['F'] = unnumberedFixed();
   EXPECT_EQ(describe(refusalOf("F:\\SysBak.gho", ImageRole::CopyDestination, facts)),
             expect(R::LetterCountUntrusted, 'E'));
+}
+
+// The path as typed, before the run appends ".gho": each name DOS would
+// read otherwise than Windows writes it, with the reason it gets. The first
+// four were staged once and failed only at the next start.
+TEST(RunAcceptance, ThePathAsTypedIsRefusedForTheNameThatDosReadsOtherwise) {
+  const struct {
+    const char* typed;
+    std::string expected;
+  } cases[] = {
+      {"D:\\AUX\\SysBak.gho", expectName(R::DosDeviceFolder, "AUX")},
+      {"D:\\Ghost\\..\\SysBak.gho", expectName(R::DotFolder, "..")},
+      {"D:\\Ghost\\.gho", expectName(R::EmptyFileName, ".gho")},
+      {"D:\\Ghost\\SysBak.gho.", expectName(R::TrailingDotOrBlank, "SysBak.gho.")},
+      {"D:\\Ghost\\SysBak.", expectName(R::TrailingDotOrBlank, "SysBak.")},
+      {"D:\\Ghost\\SysBak ", expectName(R::TrailingDotOrBlank, "SysBak ")},
+      {"D:\\Ghost..\\SysBak.gho", expectName(R::TrailingDotOrBlank, "Ghost..")},
+      {"D:\\.\\SysBak.gho", expectName(R::DotFolder, ".")},
+      {"D:\\Ghost\\.", expectName(R::DotFolder, ".")},
+      {"D:\\Ghost\\", expectName(R::EmptyFileName, "")},
+      {"D:\\", expectName(R::EmptyFileName, "")},
+      {"D:\\Ghost\\.GHO", expectName(R::EmptyFileName, ".GHO")},
+      {"D:\\com1\\x\\SysBak.gho", expectName(R::DosDeviceFolder, "com1")},
+      {"D:\\Ghost\\lpt1.txt\\SysBak.gho", expectName(R::DosDeviceFolder, "lpt1.txt")},
+      {"D:\\Ghost\\Clock$", expectName(R::DosDeviceName, "Clock$")},
+      // The first fault from the root on is named.
+      {"D:\\NUL\\..\\x.", expectName(R::DosDeviceFolder, "NUL")},
+      // The form's other rules come first, as in a run.
+      {"Ghost\\x.", expect(R::NotRootedOnDrive)},
+      {"D:\\备份\\x.", expect(R::DoubleByte)},
+      // Sound names, a suffix to come or not.
+      {"D:\\Ghost\\SysBak", kAccepted},
+      {"D:\\Ghost\\SysBak.gho", kAccepted},
+      {"D:\\Ghost.old\\.hidden.gho", kAccepted},
+      {"D:\\CONSOLE\\AUXILIARY.gho", kAccepted},
+      {"D:\\..x\\a..gho", kAccepted},
+  };
+  const FakeRunFacts facts = machine();
+  for (const auto& c : cases) {
+    EXPECT_EQ(describe(pathFormRefusal(c.typed, facts)), c.expected) << c.typed;
+  }
 }
 
 TEST(RunAcceptance, DosDeviceNamesInAnyCaseWithOrWithoutAnExtension) {

@@ -61,7 +61,9 @@ TEST_F(StagedCompressionTest, AFailureToStoreUncompressedStopsTheStaging) {
   RemoveDirectoryA("C:\\ghost");
   text = errorOf([&] { writePayloads(GetModuleHandleA(nullptr), layout, true); });
   EXPECT_EQ(text.rfind("无法将C:\\Avldr.bin设为不压缩存储：", 0), 0u) << text;
-  EXPECT_EQ(readFile("C:\\Avldr.bin"), "");
+  // The payload is written beside its place and never got there.
+  EXPECT_FALSE(pathExists("C:\\Avldr.bin"));
+  EXPECT_FALSE(pathExists("C:\\Avldr.bin.part"));
   EXPECT_FALSE(pathExists("C:\\Avlgo.sys"));
 
   text = errorOf([] { storeUncompressed("C:\\no such file"); });

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -55,7 +56,9 @@ class FakeForm1View : public Form1View {
   };
   std::vector<FileOperationCall> fileOperations;
   std::vector<std::pair<std::string, std::string>> startedHidden;  // path, command line
-  bool programsStart = true;        // whether startHidden's program starts
+  bool programsStart = true;  // whether runHidden's program starts
+  // Its exit code once started; nothing: still running when the wait ends.
+  std::optional<std::uint32_t> programExitCode = 0;
   bool exitWindowsRestarts = true;  // what ExitWindowsEx answers
   int restartsThroughExitWindows = 0;
 
@@ -116,9 +119,11 @@ class FakeForm1View : public Form1View {
     op.fAnyOperationsAborted = silent.fAnyOperationsAborted;
     return result;
   }
-  bool startHidden(const std::string& applicationPath, const std::string& commandLine) override {
+  ProgramRun runHidden(const std::string& applicationPath,
+                       const std::string& commandLine) override {
     startedHidden.emplace_back(applicationPath, commandLine);
-    return programsStart;
+    if (!programsStart) return {};
+    return {true, programExitCode};
   }
   // Never the real ExitWindowsEx: under Wine it ends every program of the
   // prefix.

@@ -7,14 +7,19 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/control_layout.h"
+#include "platform/hidden_program.h"
+#include "platform/unique_handle.h"
 #include "staging/staging_layout.h"
 #include "tests/gui/wait.h"
 #include "tests/windows/built_program.h"
+#include "tests/windows/scoped_variable.h"
 #include "tests/windows/test_machine.h"
 
 #ifndef PELLUCOR_START_PROBE_RELATIVE
@@ -79,23 +84,114 @@ TEST(Form1Window, AClickOnTheBannerOpensTheMakersSiteInTheBrowser) {
   dropQuitMessages();
 }
 
-// The restart starts shutdown.exe this way. The probe stands in for it; the
-// command line's first word names no program, so only the full path can
-// have started it.
-TEST(Form1Window, StartsAProgramHiddenByItsFullPath) {
+// The restart runs shutdown.exe this way and reads its exit code. The
+// probe stands in for it; the command line's first word names no program,
+// so only the full path can have started it.
+TEST(Form1Window, RunsAProgramHiddenByItsFullPathAndReadsItsExitCode) {
   const std::string probe = builtProgramPath(PELLUCOR_START_PROBE_RELATIVE);
   const std::string report = "C:\\start-probe.txt";
   wipeDrive('C');
-  SetEnvironmentVariableA("PELLUCOR_START_PROBE_REPORT", report.c_str());
+  const ScopedVariable reportTo("PELLUCOR_START_PROBE_REPORT", report.c_str());
+  // ERROR_SHUTDOWN_IS_SCHEDULED, as shutdown.exe might end.
+  const ScopedVariable exitCode("PELLUCOR_START_PROBE_EXIT_CODE", "1190");
   Form1Window window(GetModuleHandleA(nullptr));
-  const bool started = window.startHidden(probe, "NoSuchProgram.exe -r -t 0");
-  SetEnvironmentVariableA("PELLUCOR_START_PROBE_REPORT", nullptr);
-  ASSERT_TRUE(started) << probe;
-  // The report appears whole once the probe has run.
-  ASSERT_TRUE(gui::waitUntil(
-      [&] { return GetFileAttributesA(report.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+  const ProgramRun run = window.runHidden(probe, "NoSuchProgram.exe -r -t 0");
+  ASSERT_TRUE(run.started) << probe;
+  EXPECT_EQ(run.exitCode, std::optional<std::uint32_t>(1190));
+  // The run waited for the probe: its report is whole already.
   EXPECT_EQ(readFile(report),
             probe + "\nNoSuchProgram.exe -r -t 0\n" + std::to_string(SW_HIDE) + "\n");
+
+  EXPECT_FALSE(window.runHidden("C:\\no-such-program.exe", "x").started);
+}
+
+// A probe that ends only when its event is set.
+class HeldProbe {
+ public:
+  HeldProbe() : release_(CreateEventA(nullptr, TRUE, FALSE, kEventName)) {}
+  ~HeldProbe() { releaseNow(); }
+  HeldProbe(const HeldProbe&) = delete;
+  HeldProbe& operator=(const HeldProbe&) = delete;
+  void releaseNow() const { SetEvent(release_.get()); }
+  HANDLE event() const { return release_.get(); }
+  static constexpr const char* kEventName = "PellucorStartProbeRelease";
+
+ private:
+  UniqueFileHandle release_;
+  ScopedVariable report_{"PELLUCOR_START_PROBE_REPORT", "C:\\held-probe.txt"};
+  ScopedVariable hold_{"PELLUCOR_START_PROBE_HOLD", kEventName};
+};
+
+// A window of this thread that, handed the probe's event, sets it when it
+// is sent a message: only a wait that handles the window's messages lets
+// the probe end. It notes whether the main window took input meanwhile.
+constexpr UINT kReleaseMessage = WM_APP + 7;
+struct ReleaseNotes {
+  HANDLE event = nullptr;
+  HWND mainWindow = nullptr;
+  bool handled = false;
+  bool mainWindowEnabled = true;
+};
+LRESULT CALLBACK releaseProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kReleaseMessage) {
+    auto* notes = reinterpret_cast<ReleaseNotes*>(lParam);
+    notes->handled = true;
+    notes->mainWindowEnabled = IsWindowEnabled(notes->mainWindow) != FALSE;
+    SetEvent(notes->event);
+    return 0;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+TEST(Form1Window, HandlesItsMessagesWhileItWaitsForTheProgramWithItsInputHeldOff) {
+  prepareQuietStart();
+  const std::string probe = builtProgramPath(PELLUCOR_START_PROBE_RELATIVE);
+  const HINSTANCE instance = GetModuleHandleA(nullptr);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = releaseProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = "PellucorReleaseProbe";
+  RegisterClassA(&wc);
+  HWND releaser = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr,
+                                  instance, nullptr);
+  ASSERT_NE(releaser, nullptr);
+  {
+    HeldProbe held;
+    Form1Window window(instance);
+    window.create();
+    ReleaseNotes notes{held.event(), window.hwnd()};
+    PostMessageA(releaser, kReleaseMessage, 0, reinterpret_cast<LPARAM>(&notes));
+    const ProgramRun run = window.runHidden(probe, "ShutDown.exe -r -t 0");
+    EXPECT_TRUE(notes.handled);
+    EXPECT_FALSE(notes.mainWindowEnabled);
+    EXPECT_TRUE(IsWindowEnabled(window.hwnd()));
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exitCode, std::optional<std::uint32_t>(0));
+  }
+  DestroyWindow(releaser);
+  dropQuitMessages();
+}
+
+// One still running when the wait ends has not failed: started, no code.
+TEST(HiddenProgram, StillRunningWhenTheWaitEndsGivesNoExitCode) {
+  wipeDrive('C');
+  const std::string probe = builtProgramPath(PELLUCOR_START_PROBE_RELATIVE);
+  HeldProbe held;
+  const ProgramRun run = runHiddenAndWait(probe, "ShutDown.exe -r -t 0", 200);
+  EXPECT_TRUE(run.started);
+  EXPECT_EQ(run.exitCode, std::nullopt);
+}
+
+// The window's class outlives the window: a second window in the same
+// process must find it, not fail to register it again.
+TEST(Form1Window, CanBeMadeAgainInTheSameProcess) {
+  prepareQuietStart();
+  for (int round = 0; round < 2; ++round) {
+    Form1Window window(GetModuleHandleA(nullptr));
+    ASSERT_NO_THROW(window.create()) << "window " << round + 1;
+    EXPECT_NE(window.hwnd(), nullptr);
+  }
+  dropQuitMessages();
 }
 
 TEST(Form1Window, AnswersAsItselfUntilItIsGone) {

@@ -185,7 +185,9 @@ TEST_F(ImagingScripts, FailuresRaiseThePlatformErrorAndTouchNothingElse) {
     }
     EXPECT_FALSE(error.empty());
     if (c.systemError) {
-      EXPECT_EQ(error, systemErrorText(c.systemError));
+      // The system's reason, with the file it lies with.
+      const std::string file = c.restoreMenu ? "C:\\ghost\\Restore.bat" : "C:\\ghost\\ghost.bat";
+      EXPECT_EQ(error, "无法写入" + file + "：" + systemErrorText(c.systemError));
     }
     EXPECT_EQ(f.view.cansleCaption, kUntouchedCaption);
     EXPECT_EQ(readLastImage(), kSentinel);

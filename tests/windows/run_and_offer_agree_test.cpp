@@ -1,8 +1,9 @@
 // The run and the start-up offer judge a path by the same rules: every row
 // goes through RunClick with a user who answers Cancel to the first
-// question, and, for a backup, through the offer's check. A refused path
-// shows exactly its message and writes nothing on any drive, not even the
-// image's directory; an accepted one reaches the run's first question.
+// question, and, for a restore from a fixed drive, through the offer's
+// check, which writes only the restore menu's script. A refused path shows
+// exactly its message and writes nothing on any drive, not even the image's
+// directory; an accepted one reaches the run's first question.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,16 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
        false},
       {false, "D:\\New\\Clock$.gho", [] {}, warning(imageNamesDosDevice("Clock$.gho", "备份系统")),
        false},
+      // Names DOS reads otherwise than Windows, judged on the path as typed:
+      // ".gho" appended would make the last two look sound.
+      {false, "D:\\AUX\\SysBak.gho", [] {}, warning(folderNamesDosDevice("AUX", "备份系统")),
+       false},
+      {false, "D:\\Ghost\\..\\SysBak.gho", [] {}, warning(pathHasDotFolder("..", "备份系统")),
+       false},
+      {false, "D:\\Ghost\\.gho", [] {}, warning(imageFileNameEmpty("备份系统")), false},
+      {false, "D:\\Ghost\\", [] {}, warning(imageFileNameEmpty("备份系统")), false},
+      {false, "D:\\Ghost\\SysBak.gho.", [] {},
+       warning(nameEndsInDotOrBlank("SysBak.gho.", "备份系统")), false},
       {false,
        "E:\\Ghost\\SysBak.gho",
        [] {},
@@ -136,6 +147,24 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
        false},
       {true, "D:\\Ghost\\Dir.gho", [] { forceDirectories("D:\\Ghost\\Dir.gho"); },
        warning(imageIsFolder("D:\\Ghost\\Dir.gho", "还原系统")), false},
+      {true, "D:\\Ghost\\..\\Ghost\\SysBak.gho", [] { makeImage("D:\\Ghost\\SysBak.gho"); },
+       warning(pathHasDotFolder("..", "还原系统")), false},
+      // Only a backup's script finds its image by the path below the root:
+      // the restore and the offer take an image whose path F: holds too.
+      {true, "D:\\Ghost\\SysBak.gho",
+       [] {
+         makeImage("D:\\Ghost\\SysBak.gho");
+         makeImage("F:\\Ghost\\SysBak.gho");
+       },
+       kRestoreQuestion, true},
+      {true,
+       "D:\\My Ghost\\SysBak.gho",
+       [] { makeImage("D:\\My Ghost\\SysBak.gho"); },
+       {kSymbols, "路径不能含特殊符号", MB_ICONWARNING},
+       false},
+      {true, "D:\\" + std::string(61, 'a') + ".gho",
+       [] { makeImage("D:\\" + std::string(61, 'a') + ".gho"); }, warning(imagePathTooLong()),
+       false},
       {true, "D:\\Ghost\\SysBak.gho",
        [] {
          makeImage("D:\\Ghost\\SysBak.gho");
@@ -168,9 +197,9 @@ TEST_F(RunAndOfferAgree, OnEveryRowOfTheRules) {
     std::map<char, DriveSnapshot> before;
     for (const char drive : {'C', 'D', 'E', 'F'}) before[drive] = snapshotDrive(drive);
 
-    if (!row.restore) {
+    if (row.restore && GetDriveTypeA(row.path.substr(0, 3).c_str()) == DRIVE_FIXED) {
       // The offer asks silently.
-      EXPECT_EQ(t.form.wouldStageBackupOf(row.path), row.accepted);
+      EXPECT_EQ(t.form.wouldOfferMenuFor(row.path), row.accepted);
       EXPECT_TRUE(t.view.messages.empty());
       EXPECT_EQ(readLastImage(), kRecordedBefore);
     }

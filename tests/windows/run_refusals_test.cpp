@@ -5,6 +5,10 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "app/run_messages.h"
 #include "platform/platform_error.h"
 #include "platform/unique_handle.h"
@@ -333,9 +337,13 @@ TEST_F(RunSavedCopies, AnErrorWhileStagingPutsBackWhatItChanged) {
         EXPECT_FALSE(pathExists(payload)) << c.name << " " << payload;
       }
     }
-    if (!chkBefore) EXPECT_FALSE(pathExists(layout.menuTarget())) << c.name;
+    if (!chkBefore) {
+      EXPECT_FALSE(pathExists(layout.menuTarget())) << c.name;
+    }
     EXPECT_EQ(t.view.cansleVisible, c.restorePending) << c.name;
-    if (c.restorePending) EXPECT_EQ(t.view.cansleCaption, "撤消还原(&U)") << c.name;
+    if (c.restorePending) {
+      EXPECT_EQ(t.view.cansleCaption, "撤消还原(&U)") << c.name;
+    }
     EXPECT_TRUE(t.view.startedHidden.empty()) << c.name;
     ASSERT_EQ(t.view.messages.size(), 2u) << c.name << ::testing::PrintToString(shownTexts());
     const RunMessage expected =
@@ -347,6 +355,61 @@ TEST_F(RunSavedCopies, AnErrorWhileStagingPutsBackWhatItChanged) {
     EXPECT_EQ(t.view.messages[1].caption, "暂存失败") << c.name;
     EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONWARNING)) << c.name;
   }
+}
+
+// Fills the drive with one file until `leftBytes` or less stay free.
+void fillDriveLeaving(char letter, std::uint64_t leftBytes) {
+  const std::string root = std::string(1, letter) + ":\\";
+  const std::string filler = root + "filler.bin";
+  UniqueFileHandle file(CreateFileA(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(file.valid());
+  const std::string chunk(64 * 1024, 'f');
+  for (;;) {
+    ULARGE_INTEGER available{};
+    ASSERT_TRUE(GetDiskFreeSpaceExA(root.c_str(), &available, nullptr, nullptr));
+    if (available.QuadPart <= leftBytes) return;
+    const std::uint64_t over = available.QuadPart - leftBytes;
+    const DWORD size = static_cast<DWORD>(over < chunk.size() ? over : chunk.size());
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), chunk.data(), size, &written, nullptr));
+    ASSERT_EQ(written, size);
+  }
+}
+
+// The system drive fills while the payloads are written over a restore
+// menu's: the boot image fails, and the earlier one, which the menu starts,
+// must be whole afterwards, not cut short; the message names it.
+TEST_F(RunSavedCopies, APayloadThatCannotBeRewrittenLeavesTheEarlierOneWhole) {
+  const StagingLayout layout("C:");
+  stageRestoreMenu(layout, "3");
+  const std::string menuIni = readFile("C:\\boot.ini");
+  std::map<std::string, std::string> earlier;
+  for (const auto& payload :
+       {layout.avldr(), layout.avlgo(), layout.ghostImg(), layout.ghostExe()}) {
+    earlier[payload] = readFile(payload);
+  }
+  // Room for the two loaders beside their earlier copies, not for the boot
+  // image's 1.44 MB.
+  fillDriveLeaving('C', 700 * 1024);
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDOK});
+  EXPECT_NO_THROW(t.form.RunClick());
+  DeleteFileA("C:\\filler.bin");
+
+  for (const auto& [payload, bytes] : earlier) {
+    EXPECT_EQ(readFile(payload), bytes) << payload;
+    EXPECT_FALSE(pathExists(payload + ".part")) << payload;
+  }
+  EXPECT_EQ(rhsBits(layout.ghostImg()), kAttrHidden);
+  EXPECT_EQ(readFile("C:\\boot.ini"), menuIni);
+  EXPECT_EQ(readFile(layout.restoreBat()), kRestoreScript);
+  ASSERT_EQ(t.view.messages.size(), 2u) << ::testing::PrintToString(shownTexts());
+  const std::string& shown = t.view.messages[1].text;
+  EXPECT_EQ(shown.rfind("备份系统没有完成暂存：Cannot create file \"C:\\ghost.img\". ", 0), 0u)
+      << shown;
+  EXPECT_NE(shown.find("本次暂存写入系统盘的文件已删除或恢复原样"), std::string::npos) << shown;
 }
 
 using RunCopiesFromMedia = RunTest;

@@ -2,7 +2,9 @@
 // window's hidden start: the file named by PELLUCOR_START_PROBE_REPORT gets
 // its own path, its command line and how it was asked to show its window,
 // one a line. The report is written beside its place and moved there, so
-// it appears whole.
+// it appears whole. It then waits for the event named by
+// PELLUCOR_START_PROBE_HOLD, where one is named (a minute at most), and
+// ends with the exit code PELLUCOR_START_PROBE_EXIT_CODE gives (0 without).
 #include <windows.h>
 
 #include <string>
@@ -31,5 +33,17 @@ int main() {
       return 1;
     }
   }
-  return MoveFileExA(part.c_str(), report, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+  if (!MoveFileExA(part.c_str(), report, MOVEFILE_REPLACE_EXISTING)) return 1;
+
+  char hold[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("PELLUCOR_START_PROBE_HOLD", hold, sizeof hold)) {
+    const pellucor::UniqueFileHandle release(OpenEventA(SYNCHRONIZE, FALSE, hold));
+    if (!release) return 1;
+    WaitForSingleObject(release.get(), 60000);
+  }
+  char exitCode[16] = {};
+  if (GetEnvironmentVariableA("PELLUCOR_START_PROBE_EXIT_CODE", exitCode, sizeof exitCode)) {
+    return static_cast<int>(std::stoul(exitCode));
+  }
+  return 0;
 }

@@ -138,7 +138,8 @@ TEST_F(StartupCheckTest, SavedCopyWithoutEntryInBootIniCountsAsPendingRestore) {
 
   EXPECT_TRUE(t.view.cansleVisible);
   EXPECT_EQ(t.view.cansleCaption, "撤消还原(&U)");
-  EXPECT_EQ(t.form.BootEntry, "");
+  // The undo's messages name what the button names.
+  EXPECT_EQ(t.form.BootEntry, kRestoreName);
   EXPECT_EQ(t.view.messages.size(), 1u) << "no restore entry, so the offer is made";
 }
 
@@ -293,8 +294,9 @@ TEST_F(StartupCheckTest, WithoutHomeDriveTheSystemDriveComesFromSystemDrive) {
 }
 
 // The offer writes the recorded path into Restore.bat as a run would; a path
-// a run would refuse for a backup gives a restore entry that cannot work.
-TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
+// a run would refuse for a restore from a fixed drive gives a restore entry
+// that cannot work.
+TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldRestoreFromAFixedDrive) {
   const struct {
     const char* name;
     std::string recorded;
@@ -302,6 +304,8 @@ TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
     bool offer;
   } cases[] = {
       {"fixed drive D:", kImage, true, true},
+      // Only a backup's script mistakes another drive's file for the image.
+      {"the same path on F: too", kImage, true, true},
       {"system drive C:", "C:\\Ghost\\SysBak.gho", true, false},
       {"a blank in the path", "D:\\My Ghost\\SysBak.gho", true, false},
       {"too long for a batch line", "D:\\" + std::string(120, 'a') + ".gho", true, false},
@@ -315,6 +319,7 @@ TEST_F(StartupCheckTest, OfferOnlyForAnImageARunWouldBackUpTo) {
     // The image is there wherever it can be written: each refusal below is
     // for where it lies, not for its being missing.
     if (c.recorded.rfind("D:", 0) == 0) writeImage(c.recorded);
+    if (std::string(c.name) == "the same path on F: too") writeImage("F:" + c.recorded.substr(2));
     if (!c.bootIniThere) {
       SetFileAttributesA("C:\\boot.ini", kAttrCleared);
       DeleteFileA("C:\\boot.ini");

@@ -47,13 +47,19 @@ class DialogDriver {
   // One use of the dialog, as a caller makes it: a new dialog each time.
   void use(std::vector<Step> steps) {
     steps_.assign(steps.begin(), steps.end());
-    // The dialog's warnings are recorded here: a message box of its own
-    // would run a modal loop whose idle moments this owner never hears of.
-    runTimeoutDialog(GetModuleHandleA(nullptr), owner_, menuTimeout, menuConfirmed,
-                     [this](HWND dialog, const std::string& text, const std::string& caption) {
-                       EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
-                       warnings.push_back({text, caption});
-                     });
+    // The dialog's messages are recorded and answered here: a message box
+    // of its own would run a modal loop whose idle moments this owner never
+    // hears of.
+    runTimeoutDialog(
+        GetModuleHandleA(nullptr), owner_, menuTimeout, menuConfirmed,
+        [this](HWND dialog, const std::string& text, const std::string& caption, UINT style) {
+          EXPECT_EQ(GetWindow(dialog, GW_OWNER), owner_);
+          messages.push_back({text, caption, style});
+          if (answers.empty()) return IDOK;
+          const int answer = answers.front();
+          answers.pop_front();
+          return answer;
+        });
     EXPECT_TRUE(steps_.empty()) << "the dialog closed before its script ended";
     EXPECT_TRUE(IsWindowEnabled(owner_));
     EXPECT_EQ(FindWindowA("#32770", kForm2Caption), nullptr);
@@ -62,7 +68,13 @@ class DialogDriver {
   // The two fields of the main window, kept across uses as in a program run.
   std::string menuTimeout;
   bool menuConfirmed = false;
-  std::vector<std::pair<std::string, std::string>> warnings;  // text, caption
+  struct Message {
+    std::string text;
+    std::string caption;
+    UINT style;
+  };
+  std::vector<Message> messages;
+  std::deque<int> answers;  // to the dialog's questions, in turn; OK when none is left
 
  private:
   static LRESULT CALLBACK ownerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -246,7 +258,7 @@ TEST(TimeoutDialog, ATextThatIsNoTimeoutNeverLeavesTheDialog) {
   } cases[] = {
       {"abc", TimeoutProblem::NotASetting},
       {"0", TimeoutProblem::Zero},
-      {"-1", TimeoutProblem::WaitsForever},
+      {"-2", TimeoutProblem::NotASetting},
       {"1000", TimeoutProblem::NotASetting},
   };
   for (const auto& c : cases) {
@@ -255,9 +267,10 @@ TEST(TimeoutDialog, ATextThatIsNoTimeoutNeverLeavesTheDialog) {
     driver.menuTimeout = "5";
     driver.menuConfirmed = true;
     driver.use({type(c.typed), click(kIdForm2OK), kTextSelectedForRetyping, kCloseBox});
-    ASSERT_EQ(driver.warnings.size(), 1u);
-    EXPECT_EQ(driver.warnings[0].first, timeoutProblemText(c.problem));
-    EXPECT_EQ(driver.warnings[0].second, "显示时间不正确");
+    ASSERT_EQ(driver.messages.size(), 1u);
+    EXPECT_EQ(driver.messages[0].text, timeoutProblemText(c.problem));
+    EXPECT_EQ(driver.messages[0].caption, "显示时间不正确");
+    EXPECT_EQ(driver.messages[0].style, static_cast<UINT>(MB_OK | MB_ICONWARNING));
     // Closed without an answer: the fields keep the last use's.
     EXPECT_EQ(driver.menuTimeout, "5");
     EXPECT_TRUE(driver.menuConfirmed);
@@ -265,10 +278,34 @@ TEST(TimeoutDialog, ATextThatIsNoTimeoutNeverLeavesTheDialog) {
     // Typed again, the answer goes through.
     DialogDriver again;
     again.use({type(c.typed), click(kIdForm2OK), type("7"), click(kIdForm2OK)});
-    EXPECT_EQ(again.warnings.size(), 1u);
+    EXPECT_EQ(again.messages.size(), 1u);
     EXPECT_EQ(again.menuTimeout, "7");
     EXPECT_TRUE(again.menuConfirmed);
   }
+}
+
+// -1 keeps the boot menu up until someone chooses: taken when the user
+// agrees to the question, kept in the box for retyping when not.
+TEST(TimeoutDialog, MinusOneIsTakenOnlyAfterTheQuestionIsAnsweredOK) {
+  DialogDriver agreed;
+  agreed.answers = {IDOK};
+  agreed.use({type("-1"), click(kIdForm2OK)});
+  ASSERT_EQ(agreed.messages.size(), 1u);
+  EXPECT_EQ(agreed.messages[0].text, waitForChoiceQuestion());
+  EXPECT_EQ(agreed.messages[0].caption, "启动菜单一直显示");
+  EXPECT_EQ(agreed.messages[0].style, static_cast<UINT>(MB_OKCANCEL | MB_ICONQUESTION));
+  EXPECT_EQ(agreed.menuTimeout, "-1");
+  EXPECT_TRUE(agreed.menuConfirmed);
+
+  DialogDriver declined;
+  declined.menuTimeout = "5";
+  declined.menuConfirmed = true;
+  declined.answers = {IDCANCEL};
+  declined.use(
+      {type("-1"), click(kIdForm2OK), kTextSelectedForRetyping, type("9"), click(kIdForm2OK)});
+  EXPECT_EQ(declined.messages.size(), 1u);
+  EXPECT_EQ(declined.menuTimeout, "9");
+  EXPECT_TRUE(declined.menuConfirmed);
 }
 
 }  // namespace

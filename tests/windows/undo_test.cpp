@@ -7,10 +7,14 @@
 #include "platform/file_system.h"
 #include "platform/unique_handle.h"
 #include "staging/boot_ini.h"
+#include "staging/imaging_script_text.h"
+#include "staging/payload_status.h"
 #include "staging/registry_record.h"
 #include "tests/windows/boot_ini_text.h"
 #include "tests/windows/drive_snapshot.h"
 #include "tests/windows/fake_form1_view.h"
+#include "tests/windows/scoped_variable.h"
+#include "tests/imaging_script_bytes.h"
 #include "tests/windows/staged_states.h"
 #include "tests/windows/test_machine.h"
 
@@ -152,12 +156,11 @@ TEST_F(UndoTest, FullUndoLeavesOnlyTheSavedBootIni) {
 TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
   const struct {
     bool restoreMenuBefore;
-    const char* held;
-    const char* named;  // a boot.ini held open cannot even be read
-  } cases[] = {{false, "C:\\ghost\\boot.chk", "备份系统"},
-               {true, "C:\\ghost\\boot.chk", "备份系统"},
-               {false, "C:\\boot.ini", ""},
-               {true, "C:\\boot.ini", ""}};
+    const char* held;  // a boot.ini held open cannot even be read
+  } cases[] = {{false, "C:\\ghost\\boot.chk"},
+               {true, "C:\\ghost\\boot.chk"},
+               {false, "C:\\boot.ini"},
+               {true, "C:\\boot.ini"}};
   for (const auto& c : cases) {
     const bool restoreMenuBefore = c.restoreMenuBefore;
     SetUp();
@@ -165,6 +168,11 @@ TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
     setUpBootIni("C:", xpBootIni());
     if (restoreMenuBefore) stageRestoreMenu(StagingLayout("C:"), "3");
     stagePending(StagingLayout("C:"), kBackupName);
+    // The backup's own script, which names the operation when boot.ini
+    // cannot even be read.
+    std::string ghostBat = headerLine();
+    for (const auto& line : backupLines(4, kImage, true, examples::kStagingId)) ghostBat += commandLineBytes(line);
+    writeFile("C:\\ghost\\ghost.bat", ghostBat);
     const DriveSnapshot before = snapshotDrive('C');
 
     FormUnderTest t;
@@ -183,8 +191,8 @@ TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
     EXPECT_TRUE(t.view.cansleVisible);
     ASSERT_EQ(t.view.messages.size(), 2u);
     EXPECT_EQ(t.view.messages[1].text,
-              std::string("无法用C:\\ghost\\boot.chk替换C:\\boot.ini，“") + c.named +
-                  "”操作没有撤消，没有删除任何文件，下次启动时仍将执行该操作。");
+              "无法用C:\\ghost\\boot.chk替换C:\\boot.ini，“备份系统”操作没有撤消，"
+              "没有删除任何文件，下次启动时仍将执行该操作。");
     EXPECT_EQ(t.view.messages[1].caption, "撤消操作");
     EXPECT_EQ(t.view.messages[1].style, static_cast<unsigned>(MB_ICONWARNING));
   }
@@ -210,6 +218,49 @@ TEST_F(UndoTest, MissingSavedCopyChangesNothingAndSaysSo) {
             "没有更改任何文件。");
   EXPECT_EQ(t.view.messages[0].caption, "撤消操作");
   EXPECT_EQ(t.view.messages[0].style, static_cast<unsigned>(MB_ICONWARNING));
+}
+
+// The start-up offer accepted while a backup is pending rewrites boot.ini's
+// entry as "还原系统", yet the next start runs the backup: the button and
+// the question both name the backup. Staged by the program's own run.
+TEST_F(UndoTest, TheButtonAndTheQuestionNameTheOperationTheNextStartRuns) {
+  const ScopedVariable homeDrive("HomeDrive", "C:");
+  const ScopedVariable simulated(kSimulatedMachineVariable, "1");
+  const auto confirmTimeout = [](std::string& menuTimeout, bool& menuConfirmed) {
+    menuTimeout = "3";
+    menuConfirmed = true;
+  };
+  setUpBootIni("C:", xpBootIni());
+  writeFile(kImage, "an earlier image");
+  {
+    FormUnderTest run;
+    run.view.edit = kImage;
+    run.view.timeoutDialog = confirmTimeout;
+    run.view.messageAnswers = {IDOK, IDYES, IDCANCEL};  // go, overwrite, no restart
+    run.form.RunClick();
+    ASSERT_EQ(readBootEntry("C:\\boot.ini"), kBackupName);
+  }
+
+  FormUnderTest start;
+  start.view.timeoutDialog = confirmTimeout;
+  start.view.messageAnswers = {IDOK};  // the offer of the restore menu
+  start.form.FormCreate();
+  ASSERT_EQ(start.view.messages.size(), 1u);
+  ASSERT_EQ(readBootEntry("C:\\boot.ini"), kRestoreName);
+  EXPECT_EQ(start.view.cansleCaption, "撤消备份(&U)");
+
+  start.view.messages.clear();
+  start.view.messageAnswers = {IDCANCEL};
+  start.form.CansleClick();
+  ASSERT_EQ(start.view.messages.size(), 1u);
+  EXPECT_EQ(start.view.messages[0].text, "您确定要撤消“ 备份系统”操作吗？");
+
+  // A program started afterwards names it the same way.
+  FormUnderTest later;
+  later.view.messageAnswers = {IDCANCEL};
+  later.form.FormCreate();
+  EXPECT_EQ(later.view.cansleCaption, "撤消备份(&U)");
+  RegDeleteKeyA(HKEY_CURRENT_USER, kRegistryKey);
 }
 
 }  // namespace
