@@ -10,11 +10,11 @@
 #include "staging/imaging_script_text.h"
 #include "staging/payload_status.h"
 #include "staging/registry_record.h"
+#include "tests/imaging_script_bytes.h"
 #include "tests/windows/boot_ini_text.h"
 #include "tests/windows/drive_snapshot.h"
 #include "tests/windows/fake_form1_view.h"
 #include "tests/windows/scoped_variable.h"
-#include "tests/imaging_script_bytes.h"
 #include "tests/windows/staged_states.h"
 #include "tests/windows/test_machine.h"
 
@@ -171,7 +171,8 @@ TEST_F(UndoTest, RefusedMoveOfTheSavedCopyDeletesNothing) {
     // The backup's own script, which names the operation when boot.ini
     // cannot even be read.
     std::string ghostBat = headerLine();
-    for (const auto& line : backupLines(4, kImage, true, examples::kStagingId)) ghostBat += commandLineBytes(line);
+    for (const auto& line : backupLines(4, kImage, true, examples::kStagingId))
+      ghostBat += commandLineBytes(line);
     writeFile("C:\\ghost\\ghost.bat", ghostBat);
     const DriveSnapshot before = snapshotDrive('C');
 
