@@ -6,7 +6,7 @@
 #include "app/run_operation.h"
 #include "platform/file_system.h"
 #include "staging/backup_outcome.h"
-#include "staging/image_path_rules.h"
+#include "staging/image_files.h"
 #include "staging/run_rules.h"
 
 namespace pellucor {
@@ -14,14 +14,9 @@ namespace {
 
 std::uint64_t sizeOrZero(const std::string& path) { return fileSize(path).value_or(0); }
 
-// The existing image and its span files, which the dump replaces.
 std::uint64_t bytesReplacedByDump(const std::string& imagePath) {
-  const std::string dir = imageDirOf(imagePath);
-  const std::string name = imagePath.substr(dir.size());
-  std::uint64_t bytes = sizeOrZero(imagePath);
-  for (const auto& candidate : fileNamesIn(dir.substr(0, dir.size() - 1))) {
-    if (isSpanFileOf(name, candidate)) bytes += sizeOrZero(dir + candidate);
-  }
+  std::uint64_t bytes = 0;
+  for (const auto& file : imageAndSpanFiles(imagePath)) bytes += sizeOrZero(file);
   return bytes;
 }
 

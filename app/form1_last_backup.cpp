@@ -19,9 +19,7 @@ namespace {
 // Once nothing is pending, what was kept for it has served its purpose.
 void discardWhatWasKeptForTheOperation(const StagingLayout& layout) {
   discardMenuTarget(layout);
-  discardBackupFallbacks(layout);
-  setAttributes(layout.bootPrev(), kAttrCleared);
-  deleteFile(layout.bootPrev());
+  discardFallbacks(layout);
 }
 
 // A failed backup's menu is the one of before, or none: the registry record

@@ -11,6 +11,7 @@
 #include "platform/platform_error.h"
 #include "platform/system_directory.h"
 #include "staging/boot_ini.h"
+#include "staging/image_files.h"
 #include "staging/imaging_scripts.h"
 #include "staging/menu_target.h"
 #include "staging/restart_choice.h"

@@ -71,9 +71,9 @@ void TForm1::CansleClick() {
 
   // An image the undone backup unlocked for its dump is locked again.
   relockImage(files);
-  // boot.ini of before, kept in the root for the boot-time side, is back.
-  setAttributes(files.bootPrev(), kAttrCleared);
-  deleteFile(files.bootPrev());
+  // boot.ini of before is back: what the boot-time side would have put in
+  // place instead has no use left.
+  discardFallbacks(files);
 
   // The menu's script and the registry record go back to the image the
   // menu restored before, or the menu would restore the undone backup's.
@@ -91,7 +91,6 @@ void TForm1::CansleClick() {
     // The restore menu boot.ini lists again keeps its loaders and script.
     deleteFile(files.ghostBat());
     deleteFile(files.bootBak());
-    discardBackupFallbacks(files);
     if (targetError.empty()) discardMenuTarget(files);
     setAttributes(files.bootIni(), kAttrLocked);
     view_.setCansleVisible(false);

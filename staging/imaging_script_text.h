@@ -51,8 +51,9 @@ std::vector<std::string> restoreLines(std::int32_t partitionNo, const std::strin
 std::vector<std::string> backupLines(std::int32_t partitionNo, const std::string& imagePath,
                                      bool imageExists, const std::string& stagingId);
 
-// The imaging line of a script's text (the line that runs the tool), or ""
-// when it has none: two menus restore the same image when theirs match.
+// The imaging line of a script's text (the line that runs the tool), upper-
+// cased as DOS reads it, or "" when it has none: two menus restore the same
+// image when theirs match, and a dump's line names a backup.
 std::string imagingLineOf(const std::string& scriptText);
 
 // A command line as it stands in the file: CR LF, then an empty line.

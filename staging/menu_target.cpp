@@ -5,7 +5,7 @@
 
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
-#include "staging/backup_outcome.h"
+#include "staging/image_files.h"
 #include "staging/registry_record.h"
 #include "staging/staged_compression.h"
 
@@ -31,19 +31,6 @@ void writeStaged(const std::string& record, const std::string& operation,
 
 }  // namespace
 
-std::vector<std::string> imageAndSpanFiles(const std::string& imagePath) {
-  std::vector<std::string> files;
-  if (fileExists(imagePath)) files.push_back(imagePath);
-  const std::size_t slash = imagePath.find_last_of('\\');
-  if (slash == std::string::npos) return files;
-  const std::string folder = imagePath.substr(0, slash);
-  const std::string name = imagePath.substr(slash + 1);
-  for (const auto& candidate : fileNamesIn(folder)) {
-    if (isSpanFileOf(name, candidate)) files.push_back(folder + "\\" + candidate);
-  }
-  return files;
-}
-
 void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
                     const std::string& imagePath, std::uint64_t now, const std::string& stagingId) {
   const std::string record = layout.menuTarget();
@@ -54,13 +41,7 @@ void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
   discardMenuTarget(layout);
   const bool hadScript = fileExists(layout.restoreBat());
   if (hadScript) writeWholeFile(layout.restoreChk(), readWholeFile(layout.restoreBat()));
-  const std::string previous = readLastImage();
-  const FileStamp stamp = previous.empty() ? FileStamp{} : fileStamp(previous);
-  const bool existed = stamp.exists && !stamp.isDirectory;
-  writeProfileString(record, kBefore, "image", previous);
-  writeProfileString(record, kBefore, "size", std::to_string(existed ? stamp.size : 0));
-  writeProfileString(record, kBefore, "time", std::to_string(existed ? stamp.lastWrite : 0));
-  writeProfileString(record, kBefore, "exists", existed ? "1" : "0");
+  writeProfileString(record, kBefore, "image", readLastImage());
   writeProfileString(record, kBefore, "menu", hadScript ? "1" : "0");
   writeStaged(record, operation, imagePath, now, stagingId);
   // Copied to the RAM disk with the rest of \ghost at the next start.
@@ -73,9 +54,6 @@ std::optional<MenuTarget> readMenuTarget(const StagingLayout& layout) {
   if (!fileExists(record)) return std::nullopt;
   MenuTarget target;
   target.previousImage = readProfileString(record, kBefore, "image");
-  target.previousImageExisted = readProfileString(record, kBefore, "exists") == "1";
-  target.previousSize = number(readProfileString(record, kBefore, "size"));
-  target.previousLastWrite = number(readProfileString(record, kBefore, "time"));
   target.hadRestoreScript = readProfileString(record, kBefore, "menu") == "1";
   target.stagedOperation = readProfileString(record, kStaged, "operation");
   target.stagedImage = readProfileString(record, kStaged, "image");

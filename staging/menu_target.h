@@ -5,9 +5,8 @@
 // has run changes only what it records of the staged operation.
 //
 // ghost\target.chk is a profile file:
-//   [before]  image (the registry record then, "" for none), size and time
-//             of that image's file, menu (1 when ghost\Restore.bat existed;
-//             it is kept as ghost\Restore.chk)
+//   [before]  image (the registry record then, "" for none), menu (1 when
+//             ghost\Restore.bat existed; it is kept as ghost\Restore.chk)
 //   [staged]  operation (its boot-menu name), image, time (FILETIME ticks),
 //             id (the staging's id, which its scripts and the boot-time
 //             side's record carry), menukept (1 when the menu of before
@@ -29,9 +28,6 @@ namespace pellucor {
 
 struct MenuTarget {
   std::string previousImage;  // "" when no image was recorded
-  bool previousImageExisted = false;
-  std::uint64_t previousSize = 0;
-  std::uint64_t previousLastWrite = 0;
   bool hadRestoreScript = false;
   std::string stagedOperation;
   std::string stagedImage;
@@ -49,9 +45,6 @@ void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
 // Records whether the menu of before survives a failed dump of the backup
 // staged now (staged_fallbacks.h decides).
 void recordMenuKeptOnFailure(const StagingLayout& layout, bool kept);
-
-// The image and the span files beside it that a dump replaces.
-std::vector<std::string> imageAndSpanFiles(const std::string& imagePath);
 
 // Clears read-only, hidden and system on an image about to be replaced and
 // on its span files, so the dump never meets a locked file, and records the

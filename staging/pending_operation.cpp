@@ -1,6 +1,6 @@
 #include "staging/pending_operation.h"
 
-#include "platform/ascii_case.h"
+#include "staging/imaging_script_text.h"
 #include "staging/staging_layout.h"
 
 namespace pellucor {
@@ -14,9 +14,9 @@ constexpr const char* kLoadMode = "MODE=PLOAD";
 }  // namespace
 
 std::string pendingOperationName(const std::string& ghostBatBytes, const std::string& bootEntry) {
-  const std::string upper = upperAscii(ghostBatBytes);
-  if (upper.find(kDumpMode) != std::string::npos) return kBackupName;
-  if (upper.find(kLoadMode) != std::string::npos) return kRestoreName;
+  const std::string imaging = imagingLineOf(ghostBatBytes);  // upper-cased
+  if (imaging.find(kDumpMode) != std::string::npos) return kBackupName;
+  if (imaging.find(kLoadMode) != std::string::npos) return kRestoreName;
   return bootEntry == kBackupName ? kBackupName : kRestoreName;
 }
 

@@ -13,6 +13,11 @@ void replaceWith(const std::string& path, const std::string& bytes) {
   writeWholeFile(path, bytes);
 }
 
+void remove(const std::string& path) {
+  setAttributes(path, kAttrCleared);
+  deleteFile(path);
+}
+
 }  // namespace
 
 bool restoreTheSameImage(const std::string& scriptText, const std::string& otherScriptText) {
@@ -20,18 +25,17 @@ bool restoreTheSameImage(const std::string& scriptText, const std::string& other
   return !line.empty() && line == imagingLineOf(otherScriptText);
 }
 
-void discardBackupFallbacks(const StagingLayout& layout) {
-  for (const auto& path : {layout.bootErr(), layout.restoreErr()}) {
-    setAttributes(path, kAttrCleared);
-    deleteFile(path);
-  }
+void discardFallbacks(const StagingLayout& layout) {
+  for (const auto& path : {layout.bootPrev(), layout.bootErr(), layout.restoreErr()}) remove(path);
 }
 
 bool stageFallbacks(const StagingLayout& layout, bool backup) {
   const std::string bootBefore = readWholeFile(layout.bootChk());
   replaceWith(layout.bootPrev(), bootBefore);
   if (!backup) {
-    discardBackupFallbacks(layout);
+    // A backup staged before this restore left its own.
+    remove(layout.bootErr());
+    remove(layout.restoreErr());
     return true;
   }
   const bool menuBefore = fileExists(layout.restoreChk());
@@ -44,8 +48,7 @@ bool stageFallbacks(const StagingLayout& layout, bool backup) {
     replaceWith(layout.restoreErr(), menuScriptBefore);
     keepStagedFileUncompressed(layout, layout.restoreErr());
   } else {
-    setAttributes(layout.restoreErr(), kAttrCleared);
-    deleteFile(layout.restoreErr());
+    remove(layout.restoreErr());
   }
   // DOS reads them at the next start; its file-system driver's handling of
   // compressed files is not known.

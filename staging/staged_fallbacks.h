@@ -26,7 +26,8 @@ bool stageFallbacks(const StagingLayout& layout, bool backup);
 // image destroys the menu's image when it fails.
 bool restoreTheSameImage(const std::string& scriptText, const std::string& otherScriptText);
 
-// Removes a backup's fallbacks (ghost\boot.err, ghost\Restore.err).
-void discardBackupFallbacks(const StagingLayout& layout);
+// Removes all of them, once nothing is pending any more (an undo, or the
+// program's start after the operation has run).
+void discardFallbacks(const StagingLayout& layout);
 
 }  // namespace pellucor

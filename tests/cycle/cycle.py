@@ -383,6 +383,111 @@ def lost_staged_files_reach_windows(lost, with_menu):
     return case
 
 
+def nothing_said_at_start(m):
+    """The program's start says nothing of the last backup: no message box
+    before the main window (the driver fails on a box it was not told of)."""
+    run(m, user.opening() + user.closing())
+
+
+def add_machine_setting(m, line):
+    with open(os.path.join(m.dir, "machine.conf"), "a") as f:
+        f.write(line + "\n")
+
+
+def completed_backup_keeps_its_menu(after):
+    """A backup the imaging tool completed keeps its restore menu whatever
+    `after` does to the image's drive, its letter or the DOS clock before
+    the program's next start: nothing is said and the menu restores it."""
+    def case(m):
+        if after == "clock":
+            # A DOS clock an hour behind Windows': FAT keeps local times.
+            add_machine_setting(m, "dos-clock-offset -1h")
+        run(m, user.opening() + user.backup(IMAGE) + user.closing())
+        boot(m, "the backup's start")
+        backup_has_run(m)
+        at_backup = m.snapshot()
+        if after == "full":
+            # The image's drive fills up after the backup.
+            with open(m.host_path("D:\\filler.bin"), "wb") as f:
+                try:
+                    while True:
+                        f.write(b"\0" * (1 << 16))
+                        f.flush()
+                except OSError:
+                    pass
+        elif after == "letter":
+            remap_letters(m, ["C fixed disk1/part1 %s size=%s" % (m.system_fs, SYSTEM_DRIVE_SIZE),
+                              "G fixed disk1/part2 FAT32", "E cdrom cdrom1"])
+        nothing_said_at_start(m)
+        check(boot_ini_value(m, "C:\\Avldr.bin") is not None, "the restore entry is gone:\n" + m.boot_ini())
+        restore_menu_restores(m, at_backup, "the restore menu restored the completed backup")
+    return case
+
+
+def failed_backup_told_after_space_was_freed(m):
+    """The dump fails on a full disk; the user frees space before the
+    program's next start, which still says so, from the record."""
+    add_large_file(m)
+    run(m, user.opening() + user.backup(IMAGE, space_question=True) + user.closing())
+    boot(m, "the failing backup's start")
+    check(boot_ini_value(m, "C:\\Avldr.bin") is None,
+          "a failed first backup left a restore entry:\n" + m.boot_ini())
+    if os.path.exists(m.host_path(IMAGE)):
+        os.remove(m.host_path(IMAGE))
+    run(m, user.failed_backup_at_start(IMAGE) + user.opening() + user.closing())
+
+
+def backup_over_read_only_image_on_ntfs_data_drive(m):
+    """D: is NTFS, which DOS reaches only through the file-system driver,
+    gone when the imaging tool runs: a read-only, hidden, system image (a
+    copy off a CD keeps its read-only bit) is unlocked by the staging, so the
+    dump replaces it and the menu restores the new image."""
+    make_machine(m, m.system_fs, "NTFS")
+    for name, content in USER_FILES.items():
+        m.write_file(name, content)
+    m.map_into_wine()
+    image = m.host_path(IMAGE)
+    os.makedirs(os.path.dirname(image), exist_ok=True)
+    with open(image, "wb") as f:
+        f.write(b"an image from a CD")
+    os.setxattr(image, "user.DOSATTRIB", b"0x7")
+    os.chmod(image, 0o444)
+    run(m, user.opening() + user.backup(IMAGE, image_exists=True) + user.closing())
+    boot(m, "the backup's start")
+    backup_has_run(m)
+    at_backup = m.snapshot()
+    nothing_said_at_start(m)
+    restore_menu_restores(m, at_backup, "the restore menu restored the new image")
+
+
+def restored_image_with_an_older_staging_says_nothing(m):
+    """C: restored from an image holds the saved target of the staging that
+    made it; the program's next start has no record of that staging and
+    says nothing, changes nothing."""
+    at_first = two_backups(m)
+    nothing_said_at_start(m)
+    restore_menu_restores(m, at_first, "the restore menu restored the last backup")
+    nothing_said_at_start(m)
+    check(boot_ini_value(m, "C:\\Avldr.bin") is not None, "the restore entry is gone:\n" + m.boot_ini())
+
+
+def failed_restore_from_menu_is_told(m):
+    """The menu's image is damaged: the imaging tool fails, the machine
+    starts Windows, and the program's next start says so, once."""
+    run(m, user.opening() + user.backup(IMAGE) + user.closing())
+    boot(m, "the backup's start")
+    backup_has_run(m)
+    nothing_said_at_start(m)
+    image = m.host_path(IMAGE)
+    os.chmod(image, 0o644)
+    with open(image, "r+b") as f:
+        f.truncate(1000)
+    trace = boot(m, "the start into the restore menu", boot_choices=[restore_menu_choice(m)], menu=["wait"])
+    check("Invalid image file" in trace, "the imaging tool did not fail on the damaged image")
+    run(m, user.menu_restore_failed_at_start(IMAGE) + user.opening() + user.closing())
+    nothing_said_at_start(m)
+
+
 def error_while_staging_keeps_menu(m):
     run(m, user.opening() + user.backup(IMAGE) + user.closing())
     boot(m, "the backup's start")
@@ -501,6 +606,18 @@ CASES = [
     ("lost_tool_reaches_windows_ntfs", lost_staged_files_reach_windows("ghost\\ghost.exe", False), "NTFS"),
     ("lost_ghost_folder_reaches_windows_fat32", lost_staged_files_reach_windows("ghost", True), "FAT32"),
     ("lost_boot_bak_keeps_menu_ntfs", lost_staged_files_reach_windows("ghost\\boot.bak", True), "NTFS"),
+    ("completed_backup_on_a_full_drive_keeps_its_menu_fat32", completed_backup_keeps_its_menu("full"), "FAT32",
+     SMALL_DATA_DRIVE),
+    ("completed_backup_under_another_letter_keeps_its_menu_ntfs", completed_backup_keeps_its_menu("letter"),
+     "NTFS"),
+    ("completed_backup_an_hour_off_keeps_its_menu_ntfs", completed_backup_keeps_its_menu("clock"), "NTFS"),
+    ("failed_backup_told_after_space_was_freed_ntfs", failed_backup_told_after_space_was_freed, "NTFS",
+     TINY_DATA_DRIVE),
+    ("backup_over_read_only_image_on_ntfs_data_drive_fat32", backup_over_read_only_image_on_ntfs_data_drive,
+     "FAT32"),
+    ("restored_image_with_an_older_staging_says_nothing_ntfs", restored_image_with_an_older_staging_says_nothing,
+     "NTFS"),
+    ("failed_restore_from_menu_is_told_fat32", failed_restore_from_menu_is_told, "FAT32"),
     ("cdrom_at_d_backup_to_e_ntfs", cdrom_at_d_backup_to_e, "NTFS"),
     ("windows_on_partition_2_is_refused_ntfs", windows_on_partition_2_is_refused, "NTFS"),
 ]

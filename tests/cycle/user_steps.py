@@ -75,6 +75,15 @@ def failed_backup_at_start(image, earlier_image=None, overwritten=False):
     return [("box", "ok", "备份没有成功", text, "backup-failed")]
 
 
+def menu_restore_failed_at_start(image):
+    """The program's start after a restore from the restore menu that the
+    imaging tool did not complete."""
+    return [("box", "ok", "还原没有成功",
+             "上次从启动菜单的“还原系统”还原系统没有完成：镜像工具从" + image + "还原时报告失败。"
+             "可能的原因：镜像文件损坏或无法读取，或镜像所在的磁盘出错。\n\n"
+             "启动菜单的“还原系统”仍然还原这个镜像，请先检查它，或重新备份系统。", "menu-restore-failed")]
+
+
 def backup_refused(image, caption, text, tag="backup-refused"):
     """A backup the run refuses with its own message, before anything is
     written."""

@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "staging/boot_ini.h"
+#include "staging/menu_target.h"
 #include "tests/windows/run_fixture.h"
+#include "tests/windows/staged_states.h"
 
 namespace pellucor::test {
 namespace {
@@ -106,6 +109,85 @@ TEST_F(RunClick, BackupToANewImageStagesEverythingAndOffersTheRestart) {
   EXPECT_EQ(readFile("C:\\ghost\\ghost.bat").size(), 340u);
   // Cancel at the restart question: staged, undo offered, no restart.
   EXPECT_TRUE(t.view.startedHidden.empty());
+}
+
+// What the boot-time side puts in place when the dump fails: the restore
+// menu of before, unless the dump goes into that menu's own image, which a
+// failed dump leaves cut off; and boot.ini of before outside \ghost, for a
+// start that finds \ghost gone.
+TEST_F(RunClick, ABackupStagesTheMenuOfBeforeForAFailedDump) {
+  const std::string image = "D:\\Ghost\\SysBak.gho";
+  const struct {
+    const char* name;
+    const char* menuImage;  // the restore menu's image before ("" none)
+    bool menuSurvives;
+  } cases[] = {
+      {"no menu before", "", false},
+      {"a menu of another image", "D:\\Ghost\\Old.gho", true},
+      {"a menu of the very image", "D:\\Ghost\\SysBak.gho", false},
+      {"a menu of the very image in another letter case", "d:\\ghost\\SYSBAK.gho", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const StagingLayout layout("C:");
+    const std::string menuImage = c.menuImage;
+    std::string menuScript;
+    if (!menuImage.empty()) {
+      forceDirectories("D:\\Ghost");
+      writeFile(menuImage, "the menu's image");
+      stageRestoreMenu(layout, "3");
+      menuScript = loadScript(2, menuImage);
+      writeFile(layout.restoreBat(), menuScript);
+    }
+    const std::string bootIniBefore = readFile(layout.bootIni());
+    const bool imageExists = fileExists(image);
+    backupTo(image);
+    timeoutAnswered("5");
+    if (imageExists) {
+      answer({IDOK, IDYES, IDCANCEL});
+    } else {
+      answer({IDOK, IDCANCEL});
+    }
+    t.form.RunClick();
+
+    ASSERT_TRUE(t.view.cansleVisible) << ::testing::PrintToString(shownTexts());
+    EXPECT_EQ(readFile(layout.bootPrev()), bootIniBefore);
+    EXPECT_EQ(readBootEntry(layout.bootErr()), c.menuSurvives ? kRestoreName : "");
+    if (c.menuSurvives) {
+      EXPECT_EQ(readFile(layout.restoreErr()), menuScript);
+    } else {
+      EXPECT_FALSE(pathExists(layout.restoreErr()));
+    }
+    EXPECT_EQ(readMenuTarget(layout)->menuKeptOnFailure, c.menuSurvives);
+  }
+}
+
+// The dump must never meet a locked image: the boot-time side cannot unlock
+// one on a drive that only the file-system driver serves. The undo gives
+// the image and its spans their attributes back.
+TEST_F(RunClick, ABackupUnlocksTheImageItReplacesAndTheUndoLocksItAgain) {
+  forceDirectories("D:\\Ghost");
+  const std::vector<std::pair<std::string, std::uint32_t>> files = {
+      {"D:\\Ghost\\SysBak.gho", kAttrLocked},
+      {"D:\\Ghost\\SysBa001.ghs", FILE_ATTRIBUTE_READONLY},
+      {"D:\\Ghost\\Other.gho", kAttrLocked}};  // not the image's: stays as it is
+  for (const auto& [path, attributes] : files) {
+    writeFile(path, "image");
+    ASSERT_TRUE(SetFileAttributesA(path.c_str(), attributes));
+  }
+  backupTo(files[0].first);
+  timeoutAnswered("5");
+  answer({IDOK, IDYES, IDCANCEL});
+  t.form.RunClick();
+  ASSERT_TRUE(t.view.cansleVisible) << ::testing::PrintToString(shownTexts());
+  EXPECT_EQ(rhsBits(files[0].first), 0u);
+  EXPECT_EQ(rhsBits(files[1].first), 0u);
+  EXPECT_EQ(rhsBits(files[2].first), kAttrLocked);
+
+  t.view.messageAnswers = {IDOK, IDOK};
+  t.form.CansleClick();
+  for (const auto& [path, attributes] : files) EXPECT_EQ(rhsBits(path), attributes) << path;
 }
 
 TEST_F(RunClick, BackupOverAnExistingImageAnsweredYesWritesTheFiveLineScript) {
