@@ -8,25 +8,11 @@
 #include <vector>
 
 #include "app/access_messages.h"
+#include "tests/windows/open_to_everyone.h"
 #include "tests/windows/run_fixture.h"
 
 namespace pellucor::test {
 namespace {
-
-// Everyone full control, as a data volume formatted by XP gives it.
-void openToEveryone(const std::string& path) {
-  BYTE everyone[SECURITY_MAX_SID_SIZE];
-  DWORD size = sizeof everyone;
-  ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size));
-  BYTE buffer[256];
-  const PACL list = reinterpret_cast<PACL>(buffer);
-  ASSERT_TRUE(InitializeAcl(list, sizeof buffer, ACL_REVISION));
-  ASSERT_TRUE(AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, everyone));
-  SECURITY_DESCRIPTOR descriptor;
-  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
-  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE));
-  ASSERT_TRUE(SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &descriptor));
-}
 
 class StagingAccess : public RunTest {};
 
