@@ -16,10 +16,14 @@ findmnt -rn -o TARGET | { grep -F "$machine/" || true; } | sort -r | while read 
   umount "$mounted"
 done
 rm -rf "$machine"
-# F: is small too, so that the question can be asked for it.
+# F: is small too, so that the question can be asked for it. Both roots get
+# the mode of the other drives' folders: a tmpfs root is writable for
+# everyone by default, which Wine reports as Everyone full control, as on a
+# data volume formatted by XP, and a restore from F: would ask whether its
+# image can be trusted.
 mkdir -p "$machine/disk1/part1" "$machine/disk1/part3"
-mount -t tmpfs -o size=256m pellucor-test-c "$machine/disk1/part1"
-mount -t tmpfs -o size=64m pellucor-test-f "$machine/disk1/part3"
+mount -t tmpfs -o size=256m,mode=0755 pellucor-test-c "$machine/disk1/part1"
+mount -t tmpfs -o size=64m,mode=0755 pellucor-test-f "$machine/disk1/part3"
 cat >"$machine/machine.conf" <<'CONF'
 C fixed disk1/part1 FAT32
 D fixed disk1/part2 NTFS

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "app/access_messages.h"
 #include "app/form1.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
@@ -17,6 +18,7 @@
 #include "tests/windows/boot_ini_text.h"
 #include "tests/windows/drive_snapshot.h"
 #include "tests/windows/fake_form1_view.h"
+#include "tests/windows/open_to_everyone.h"
 #include "tests/windows/scoped_variable.h"
 #include "tests/windows/staged_states.h"
 #include "tests/windows/test_machine.h"
@@ -176,6 +178,27 @@ TEST_F(StartupCheckTest, DecliningTheOfferWritesNothing) {
     EXPECT_EQ(snapshotDrive('C'), beforeC) << c.name;
     EXPECT_EQ(snapshotDrive('D'), beforeD) << c.name;
   }
+}
+
+// An image others could have replaced is named before the offer; No
+// offers nothing and writes nothing.
+TEST_F(StartupCheckTest, AnImageOthersCouldHaveReplacedIsNamedBeforeTheOffer) {
+  writeLastImage(kImage);
+  writeImage(kImage);
+  openToEveryone("D:\\Ghost");
+  const DriveSnapshot beforeC = snapshotDrive('C');
+
+  FormUnderTest t;
+  t.view.messageAnswers = {IDNO};
+  t.form.FormCreate();
+
+  ASSERT_EQ(t.view.messages.size(), 1u);
+  EXPECT_EQ(
+      t.view.messages[0].text,
+      imageOpenToOthersQuestion(kImage, "仍然要把它添加到启动菜单吗？", "添加启动还原菜单").text);
+  EXPECT_EQ(t.view.messages[0].caption, "添加启动还原菜单");
+  EXPECT_EQ(t.view.timeoutDialogShown, 0);
+  EXPECT_EQ(snapshotDrive('C'), beforeC);
 }
 
 TEST_F(StartupCheckTest, AcceptingInstallsTheRestoreMenuAndTheNextStartOffersNoMore) {
