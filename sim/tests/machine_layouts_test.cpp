@@ -15,6 +15,7 @@
 #include "machine/nt_loader.h"
 #include "machine/second_stage.h"
 #include "programs/ghost.h"
+#include "programs/resident_tools.h"
 #include "scenarios.h"
 #include "staging_by_hand.h"
 
@@ -276,6 +277,33 @@ TEST_F(SecondDisk, TheImagingToolNumbersDiskAndPartition) {
   EXPECT_EQ(run("-clone,mode=pdump,src=2:1,dst=2:1\\x.gho -sure"), 1);
   EXPECT_TRUE(
       trace.contains(TraceKind::kScreen, "cannot be written to the partition being imaged"));
+}
+
+// HDPMI32 started without -r stays only until its next client ends; the
+// file-system driver is that client, so unloading the driver takes the host
+// with it, and the driver cannot be loaded again before the host is.
+TEST_F(SecondDisk, TheDriverComesBackOnlyAfterItsDpmiHost) {
+  const MachineDir machine(root);
+  HostFileSystem files;
+  Trace trace;
+  ScriptedUser user;
+  std::map<std::string, std::string> env;
+  DosMachine dos(machine, files, trace, user, root);
+  auto run = [&](int (*program)(DosMachine&, ProgramContext&), const std::string& line) {
+    std::string output;
+    std::vector<std::string> args;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) args.push_back(word);
+    ProgramContext ctx{files, env, output, line, args, ""};
+    return program(dos, ctx);
+  };
+  ASSERT_EQ(run(runHdpmi32, ""), 0);
+  ASSERT_EQ(run(runNdos, "-lfn -mountall"), 0);
+  ASSERT_EQ(run(runXmsman, "-c"), 0);
+  EXPECT_EQ(run(runNdos, "-lfn -mountall"), 1);
+  EXPECT_TRUE(trace.contains(TraceKind::kStage, "no DPMI host resident"));
+  EXPECT_EQ(run(runHdpmi32, ""), 0);
+  EXPECT_EQ(run(runNdos, "-lfn -mountall"), 0);
 }
 
 // Microsoft documents boot.ini's timeout only as 0 to 999 seconds or -1;

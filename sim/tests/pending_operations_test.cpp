@@ -135,12 +135,18 @@ TEST_P(PendingOperations, EachEndsInWindowsWithTheChosenImageRestored) {
       ASSERT_TRUE(machine.exists(2, kImageOnD));
       EXPECT_NE(bootIni.find(restoreEntryName()), std::string::npos) << bootIni;
       EXPECT_FALSE(machine.exists(1, "\\ghost\\boot.chk"));
+      // Written after the dump, on NTFS through the driver loaded again
+      // with its DPMI host.
+      EXPECT_NE(machine.read(1, "\\pellucor.ini").find("operation=backup\r\nfailed=0"),
+                std::string::npos);
     } else {
       // A restore that failed: Windows as before the staging.
       EXPECT_TRUE(
           machine.trace.contains(TraceKind::kScreen, "Ghost error: Unable to open image file"));
       EXPECT_EQ(bootIni, staged.bootIniBefore);
       EXPECT_FALSE(machine.exists(1, "\\ghost\\boot.chk"));
+      EXPECT_NE(machine.read(1, "\\pellucor.ini").find("operation=restore\r\nfailed=1"),
+                std::string::npos);
     }
   }
 }

@@ -46,7 +46,7 @@ class BootScriptsTest : public testing::BatchFixture {
     });
     interpreter.registerProgram("GHOST", [this](ProgramContext& context) {
       calls.push_back({"GHOST", context.args, context.commandLine, context.batchFile});
-      return 0;
+      return ghostExitCode;
     });
     interpreter.registerProgram("WBAT", [this](ProgramContext& context) {
       calls.push_back({"WBAT", context.args, context.commandLine, context.batchFile});
@@ -69,6 +69,8 @@ class BootScriptsTest : public testing::BatchFixture {
     machine.writeFile('C', "ghost/ghost.bat", "@echo off\r\n\r\nGhost.exe -dump\r\n\r\n");
     machine.writeFile('C', "ghost/boot.chk", "chk");
   }
+
+  int ghostExitCode = 0;
 
   void start() {
     try {
@@ -115,6 +117,53 @@ TEST_F(BootScriptsTest, PendingPathPutsBootIniBackAndRunsGhostBat) {
   EXPECT_FALSE(machine.hostExists('C', "ghost/boot.chk"));
   EXPECT_TRUE(machine.hostExists('C', "ghost/Restore.bat"));
 }
+
+// After the imaging tool has run, the boot-time side alone knows whether it
+// completed: a backup whose tool failed gets the menu of before back, and
+// either way a record names the staging, the operation and the outcome.
+struct DumpOutcome {
+  const char* name;
+  int exitCode;
+  bool menuBefore;  // the staging left Restore.err
+  const char* bootIni;
+  const char* restoreBat;  // "" gone
+  const char* failed;
+};
+void PrintTo(const DumpOutcome& row, std::ostream* out) { *out << row.name; }
+
+class AfterTheDump : public BootScriptsTest, public ::testing::WithParamInterface<DumpOutcome> {};
+
+TEST_P(AfterTheDump, AFailedDumpPutsTheMenuOfBeforeBackAndEveryRunIsRecorded) {
+  const DumpOutcome& c = GetParam();
+  ghostExitCode = c.exitCode;
+  machine.writeFile('C', "ghost/ghost.bat",
+                    "@echo off\r\n\r\nset pgid=0123456789ABCDEF\r\n\r\nset pgop=backup\r\n\r\n"
+                    "Ghost.exe -dump\r\n\r\nif errorlevel 1 set pgerr=1\r\n\r\n");
+  machine.writeFile('C', "ghost/Restore.bat", "new menu");
+  machine.writeFile('C', "ghost/boot.bak", "bak");
+  machine.writeFile('C', "ghost/boot.err", "err");
+  if (c.menuBefore) machine.writeFile('C', "ghost/Restore.err", "old menu");
+  start();
+  EXPECT_EQ(machine.readFile('C', "boot.ini"), c.bootIni);
+  if (*c.restoreBat) {
+    EXPECT_EQ(machine.readFile('C', "ghost/Restore.bat"), c.restoreBat);
+  } else {
+    EXPECT_FALSE(machine.hostExists('C', "ghost/Restore.bat"));
+  }
+  // Neither fallback is left on the drive, nor in the image the dump made.
+  EXPECT_FALSE(machine.hostExists('C', "ghost/boot.err"));
+  EXPECT_FALSE(machine.hostExists('C', "ghost/Restore.err"));
+  EXPECT_EQ(machine.readFile('C', "pellucor.ini"),
+            std::string("[result]\r\nid=0123456789ABCDEF\r\noperation=backup\r\nfailed=") +
+                c.failed + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByOutcome, AfterTheDump,
+    ::testing::Values(DumpOutcome{"Completed", 0, true, "bak", "new menu", "0"},
+                      DumpOutcome{"FailedMenuOfBeforeBack", 1, true, "err", "old menu", "1"},
+                      DumpOutcome{"FailedNoMenuBefore", 1, false, "err", "", "1"}),
+    [](const ::testing::TestParamInfo<DumpOutcome>& info) { return info.param.name; });
 
 // The restore menu: Restore.bat alone, nothing pending.
 void leaveTheRestoreMenuAlone(const sim::testing::ScratchMachine& machine) {
