@@ -25,8 +25,6 @@ void writeStaged(const std::string& record, const std::string& operation,
   writeProfileString(record, kStaged, "image", imagePath);
   writeProfileString(record, kStaged, "time", std::to_string(now));
   writeProfileString(record, kStaged, "id", stagingId);
-  // Decided later in the staging, for backups only.
-  writeProfileString(record, kStaged, "menukept", "0");
 }
 
 }  // namespace

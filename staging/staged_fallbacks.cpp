@@ -36,7 +36,7 @@ bool stageFallbacks(const StagingLayout& layout, bool backup) {
     // A backup staged before this restore left its own.
     remove(layout.bootErr());
     remove(layout.restoreErr());
-    return true;
+    return false;
   }
   const bool menuBefore = fileExists(layout.restoreChk());
   const std::string menuScriptBefore = menuBefore ? readWholeFile(layout.restoreChk()) : "";

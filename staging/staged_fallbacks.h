@@ -19,7 +19,8 @@ namespace pellucor {
 // Writes the fallbacks for the operation staged now; a restore removes a
 // backup's that an earlier staging left. Needs ghost\boot.chk and, for a
 // backup, the new ghost\Restore.bat in place. Returns whether the menu of
-// before survives a failed dump. Failures raise PlatformError.
+// before survives a failed dump (a restore dumps nothing: false). Failures
+// raise PlatformError.
 bool stageFallbacks(const StagingLayout& layout, bool backup);
 
 // Whether two Restore.bat texts restore the same image: a dump into that
