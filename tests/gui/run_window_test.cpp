@@ -178,14 +178,14 @@ class RunWindowTest : public ::testing::Test {
     EXPECT_EQ(readFile("C:\\ghost\\boot.chk"), kXpBootIni);
     EXPECT_EQ(readFile("C:\\boot.ini"), pendingIni);
     EXPECT_EQ(rhsBits("C:\\boot.ini"), kAttrHidden);
-    EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), ghostBat);
+    EXPECT_EQ(examples::withExampleStagingId(readFile("C:\\ghost\\ghost.bat")), ghostBat);
     EXPECT_EQ(rhsBits("C:\\ghost"), kAttrHidden);
     EXPECT_EQ(windowText(control(kIdCansle)), undoCaption);
   }
   void expectBackupStaged(const std::string& ghostBat, const std::string& restoreBat,
                           const std::string& imagePath, const std::string& bootBak) {
     expectStagedCommon(kPendingBackupIni, ghostBat, "撤消备份(&U)");
-    EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), restoreBat);
+    EXPECT_EQ(examples::withExampleStagingId(readFile("C:\\ghost\\Restore.bat")), restoreBat);
     EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), bootBak);
     EXPECT_EQ(rhsBits("C:\\ghost\\boot.bak"), 0u);
     EXPECT_EQ(readLastImage(), imagePath);

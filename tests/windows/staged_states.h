@@ -9,12 +9,14 @@
 
 #include "platform/file_system.h"
 #include "staging/boot_ini.h"
+#include "staging/imaging_scripts.h"
 #include "staging/menu_target.h"
 #include "staging/payload_extraction.h"
 #include "staging/registry_record.h"
 #include "staging/run_record.h"
 #include "staging/staged_fallbacks.h"
 #include "staging/staging_layout.h"
+#include "staging/system_facts.h"
 #include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
@@ -31,10 +33,6 @@ inline void stageRestoreMenu(const StagingLayout& layout, const std::string& men
   addRestoreEntryToBootIni(layout, menuTimeout);
 }
 
-// The restore-menu script a pending backup writes for its own image: not
-// the one of the menu it replaces.
-inline const std::string kPendingBackupRestoreScript = "rem restore menu of the pending backup\r\n";
-
 // A pending backup or restore as a run stages it over whatever is there, in
 // the run's order: the restore menu's target kept, the saved copies, the
 // payloads, the one-time script and the registry record, boot.ini last. A
@@ -49,7 +47,13 @@ inline void stagePending(const StagingLayout& layout, const std::string& operati
   // normal case of a second staging, so their results are not examined.
   if (backup) {
     static_cast<void>(makePostBackupCopy(layout, "5"));
-    writeFile(layout.restoreBat(), kPendingBackupRestoreScript);
+    // The program's own writer: whether the menu of before survives a failed
+    // dump is judged by the imaging lines of the two scripts.
+    std::string driveRoot;
+    std::int32_t driveType = 0;
+    std::int32_t partitionNo = 0;
+    writeRestoreMenuScript(layout, image, stagingIdFrom(now), SystemDriveFacts(),
+                           {driveRoot, driveType, partitionNo});
   }
   writePayloads(GetModuleHandleA(nullptr), layout);
   static_cast<void>(makePreOperationCopy(layout));

@@ -67,7 +67,7 @@ TEST_F(StagingAccess, ARestoreOfAnImageOthersCouldHaveReplacedAsksFirst) {
     EXPECT_EQ(t.view.messages[1].style,
               static_cast<unsigned>(MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2));
     if (c.staged) {
-      expectRestoreStaged(loadScript(2, "D:\\Open\\SysBak.gho"));
+      expectRestoreStaged(oneTimeRestoreScript(2, "D:\\Open\\SysBak.gho"));
     } else {
       EXPECT_EQ(t.view.messages.size(), 2u);
       expectNothingStaged();

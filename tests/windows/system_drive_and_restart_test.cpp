@@ -96,7 +96,7 @@ TEST_F(Restart, WithoutTheShutdownProgramExitWindowsAndAWordWhenThatFailsToo) {
       EXPECT_EQ(t.view.messages.size(), 2u) << ::testing::PrintToString(shownTexts());
     }
     // Staged all the same: the operation waits for the next start.
-    expectRestoreStaged(examples::kRestoreScript);
+    expectRestoreStaged(examples::kOneTimeRestoreScript);
   }
 }
 
