@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include "platform/file_compression.h"
+#include "platform/platform_error.h"
 #include "staging/boot_ini.h"
 #include "staging/menu_target.h"
 #include "tests/windows/run_fixture.h"
@@ -440,6 +442,70 @@ TEST_F(RunClick, SecondBackupBeforeTheFirstRanKeepsBothSavedCopiesAndRewritesThe
   EXPECT_EQ(readFile("C:\\ghost\\boot.chk"), kXpBootIni);
   EXPECT_EQ(readFile("C:\\ghost\\boot.bak"), xpBootIniWith("9", kXpDefault, "\"还原系统\""));
   EXPECT_EQ(readFile("C:\\boot.ini"), kPendingBackupIni);
+}
+
+// A second staging before the first has run keeps what the first saved of
+// the restore menu: an undo then gives the menu back the image it restored
+// before either staging, not the first staging's.
+TEST_F(RunClick, ASecondStagingKeepsTheFirstStagingsSavedMenuTarget) {
+  const StagingLayout layout("C:");
+  const std::string earlier = "D:\\Ghost\\Old.gho";
+  forceDirectories("D:\\Ghost");
+  writeFile(earlier, "the menu's image");
+  stageRestoreMenu(layout, "3");
+  const std::string menuScript = loadScript(2, earlier);
+  writeFile(layout.restoreBat(), menuScript);
+  writeLastImage(earlier);
+  for (const char* image : {"D:\\Ghost\\First.gho", "D:\\Ghost\\Second.gho"}) {
+    t.view.messages.clear();
+    backupTo(image);
+    timeoutAnswered("5");
+    answer({IDOK, IDCANCEL});
+    t.form.RunClick();
+    ASSERT_TRUE(t.view.cansleVisible) << ::testing::PrintToString(shownTexts());
+  }
+  ASSERT_TRUE(readMenuTarget(layout));
+  EXPECT_EQ(readMenuTarget(layout)->previousImage, earlier);
+  EXPECT_EQ(readFile(layout.restoreChk()), menuScript);
+
+  t.view.messageAnswers = {IDOK, IDOK};
+  t.form.CansleClick();
+  EXPECT_EQ(readFile(layout.restoreBat()), menuScript);
+  EXPECT_EQ(readLastImage(), earlier);
+  EXPECT_EQ(readBootEntry(layout.bootIni()), kRestoreName);
+}
+
+// A system drive that compresses and refuses to store ghost.bat
+// uncompressed: the staging stops after the registry record of the new
+// image was written, and must put the record back.
+class RefusingVolume final : public VolumeCompression {
+ public:
+  bool compressesFiles(const std::string&) const override { return true; }
+  void storeUncompressed(HANDLE, const std::string& path) const override { refuse(path); }
+  void storeUncompressed(const std::string& path) const override { refuse(path); }
+
+ private:
+  static void refuse(const std::string& path) {
+    const std::string name = "ghost.bat";
+    if (path.size() >= name.size() &&
+        _stricmp(path.c_str() + path.size() - name.size(), name.c_str()) == 0) {
+      throw PlatformError("无法将" + path + "设为不压缩存储。");
+    }
+  }
+};
+
+TEST_F(RunClick, AStagingStoppedAfterTheRegistryRecordPutsTheRecordBack) {
+  RefusingVolume volume;
+  t.form.useVolume(volume);
+  backupTo("D:\\Ghost\\SysBak.gho");
+  timeoutAnswered("5");
+  answer({IDOK, IDOK});
+  t.form.RunClick();
+  EXPECT_FALSE(t.view.cansleVisible);
+  ASSERT_FALSE(t.view.messages.empty());
+  EXPECT_EQ(t.view.messages.back().caption, "暂存失败") << ::testing::PrintToString(shownTexts());
+  EXPECT_EQ(readLastImage(), kRecordedBefore);
+  EXPECT_EQ(readFile("C:\\boot.ini"), kXpBootIni);
 }
 
 }  // namespace
