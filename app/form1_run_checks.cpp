@@ -133,6 +133,11 @@ void RunOperation::showRefusal(const Refusal& refusal) {
     case RefusalReason::SystemNotFirstPartition:
       warn(systemNotFirstPartition(form_.SysDrive, op));
       return;
+    case RefusalReason::OnDynamicDisk: {
+      const std::string drive = std::string(1, refusal.letter) + ":";
+      warn(onDynamicDisk(drive, drive == upperDrive(form_.SysDrive + "\\"), op));
+      return;
+    }
   }
 }
 

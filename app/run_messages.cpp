@@ -102,6 +102,14 @@ RunMessage systemNotFirstPartition(const std::string& sysDrive, const std::strin
           "系统分区不正确"};
 }
 
+RunMessage onDynamicDisk(const std::string& drive, bool system, const std::string& opName) {
+  return {joined({system ? "系统盘" : "镜像所在的", drive, system ? "" : "盘",
+                  "在动态磁盘上。重启后的镜像工具只能按分区编号找到基本磁盘上的分区，"
+                  "不能执行",
+                  opName, "，没有写入任何文件。"}),
+          "动态磁盘"};
+}
+
 RunMessage restartFailed(const std::string& opName) {
   return {joined({"无法重新启动计算机。", opName,
                   "已经准备好，将在下次启动计算机时执行，请手动重新启动计算机！"}),

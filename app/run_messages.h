@@ -65,6 +65,8 @@ RunMessage samePathOnAnotherDrive(const std::string& otherPath, const std::strin
 
 // The system is not on partition 1, the only one the boot chain starts
 // the boot image from.
+// The system's or the image's volume lies on a dynamic disk.
+RunMessage onDynamicDisk(const std::string& drive, bool system, const std::string& opName);
 RunMessage systemNotFirstPartition(const std::string& sysDrive, const std::string& opName);
 
 // A batch line for the path would pass what COMMAND.COM reads of a line.

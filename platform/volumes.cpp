@@ -1,5 +1,7 @@
 #include "platform/volumes.h"
 
+#include <cstring>
+
 // winioctl.h needs windows.h first.
 // clang-format off
 #include <windows.h>
@@ -104,6 +106,19 @@ std::optional<std::vector<unsigned char>> queryDevice(const std::string& device,
 
 std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber) {
   return diskLayout(deviceNumber, queryDevice);
+}
+
+std::optional<std::uint32_t> volumeDiskExtentCount(char letter, const DeviceQuery& query) {
+  const auto answer =
+      query("\\\\.\\" + std::string(1, letter) + ":", 0, IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS);
+  if (!answer || answer->size() < sizeof(DWORD)) return std::nullopt;
+  DWORD count = 0;
+  std::memcpy(&count, answer->data(), sizeof count);
+  return count;
+}
+
+std::optional<std::uint32_t> volumeDiskExtentCount(char letter) {
+  return volumeDiskExtentCount(letter, queryDevice);
 }
 
 std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber, const DeviceQuery& query) {

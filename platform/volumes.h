@@ -48,6 +48,11 @@ std::int32_t driveTypeOf(char letter);
 // caller judges, not an error.
 std::optional<VolumeDeviceNumber> volumeDeviceNumber(char letter);
 
+// IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS on \\.\X:, opened with no access
+// rights (the code is FILE_ANY_ACCESS): how many disk extents the volume
+// has; nothing when it cannot be opened or does not answer.
+std::optional<std::uint32_t> volumeDiskExtentCount(char letter);
+
 // IOCTL_DISK_GET_DRIVE_LAYOUT_EX on \\.\PhysicalDriveN, opened with no
 // access rights (the code is FILE_ANY_ACCESS), or the older
 // IOCTL_DISK_GET_DRIVE_LAYOUT through a handle of its own with read access
@@ -64,5 +69,6 @@ std::optional<std::vector<unsigned char>> queryDevice(const std::string& device,
                                                       std::uint32_t access,
                                                       std::uint32_t controlCode);
 std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber, const DeviceQuery& query);
+std::optional<std::uint32_t> volumeDiskExtentCount(char letter, const DeviceQuery& query);
 
 }  // namespace pellucor

@@ -113,6 +113,22 @@ ImagePartition imagePartitionOf(const std::string& imagePath, char systemLetter,
   return numbered(kPartitionOfFirstImagingLetter + (letter - kFirstImagingLetter), letter);
 }
 
+bool isOnDynamicDisk(char letter, const DriveFacts& facts) {
+  constexpr std::uint8_t kDynamicDiskDatabase = 0x42;
+  const auto number = facts.volumeNumber(upperLetter(letter));
+  if (!number) {
+    const auto extents = facts.volumeExtentCount(upperLetter(letter));
+    return extents && *extents > 0;
+  }
+  if (number->deviceType != kDeviceTypeDisk) return false;
+  const auto layout = facts.diskLayout(number->deviceNumber);
+  if (!layout) return false;
+  for (const auto& partition : *layout) {
+    if (partition.mbrType == kDynamicDiskDatabase) return true;
+  }
+  return false;
+}
+
 bool systemIsFirstPartition(char systemLetter, const DriveFacts& facts) {
   const auto system = diskPartitionOf(upperLetter(systemLetter), facts);
   if (!system) return true;

@@ -23,7 +23,16 @@ class DriveFacts {
   virtual std::int32_t driveType(char letter) const = 0;
   virtual std::optional<VolumeDeviceNumber> volumeNumber(char letter) const = 0;
   virtual std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber) const = 0;
+  // The number of disk extents the volume answers with
+  // (IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS); nothing when it cannot say.
+  virtual std::optional<std::uint32_t> volumeExtentCount(char) const { return std::nullopt; }
 };
+
+// Whether the volume lies on a dynamic disk, whose volumes the imaging tool
+// does not number as partitions: it answers no device number but does name
+// its disk extents (a dynamic volume may span disks), or its disk's table
+// holds the partition of type 0x42 that dynamic disks keep their database in.
+bool isOnDynamicDisk(char letter, const DriveFacts& facts);
 
 // A volume's number when it names a partition of a hard disk: not a CD-ROM
 // (partition 0xFFFFFFFF), not a network drive (partition 0).

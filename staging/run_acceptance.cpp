@@ -58,7 +58,13 @@ std::optional<Refusal> samePathRefusal(const std::string& imagePath, char imageL
 // it. Judged before the image's place: no other place would help.
 std::optional<Refusal> systemRefusal(const RunFacts& facts) {
   const std::string systemDrive = facts.systemDrive();
-  if (!systemDrive.empty() && !systemIsFirstPartition(systemDrive[0], facts)) {
+  if (systemDrive.empty()) return std::nullopt;
+  // The boot chain starts DOS from partition 1, and the imaging tool names
+  // partitions: a dynamic volume is neither.
+  if (isOnDynamicDisk(systemDrive[0], facts)) {
+    return because(RefusalReason::OnDynamicDisk, upperAscii(systemDrive.substr(0, 1))[0]);
+  }
+  if (!systemIsFirstPartition(systemDrive[0], facts)) {
     return because(RefusalReason::SystemNotFirstPartition, systemDrive[0]);
   }
   return std::nullopt;
@@ -128,6 +134,13 @@ std::optional<Refusal> pathFormRefusal(const std::string& path, const RunFacts& 
   return pathNameFault(path);
 }
 
+// The image's volume must be a partition the scripts can name.
+std::optional<Refusal> imageVolumeRefusal(const std::string& imagePath, const RunFacts& facts) {
+  const char letter = driveLetterOf(imagePath);
+  if (isOnDynamicDisk(letter, facts)) return because(RefusalReason::OnDynamicDisk, letter);
+  return locationRefusal(imagePath, false, facts);
+}
+
 std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
                                  const RunFacts& facts) {
   if (auto refusal = pathFormRefusal(imagePath, facts)) return refusal;
@@ -150,6 +163,7 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
       // lower-case c: is caught where the scripts' reach is judged.
       if (imagePath.find("C:") != std::string::npos) return because(RefusalReason::NamesDriveC);
       if (auto refusal = systemRefusal(facts)) return refusal;
+      if (isOnDynamicDisk(letter, facts)) return because(RefusalReason::OnDynamicDisk, letter);
       if (auto refusal = locationRefusal(imagePath, true, facts)) return refusal;
       if (auto refusal = samePathRefusal(imagePath, letter, facts)) return refusal;
       return bootRefusal(facts);
@@ -157,12 +171,12 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
       if (!facts.fileExists(imagePath)) return because(RefusalReason::ImageMissing);
       if (auto refusal = systemRefusal(facts)) return refusal;
       if (!restoreFromMedia) {
-        if (auto refusal = locationRefusal(imagePath, false, facts)) return refusal;
+        if (auto refusal = imageVolumeRefusal(imagePath, facts)) return refusal;
       }
       return bootRefusal(facts);
     case ImageRole::CopyDestination:
       // The source has passed the machine's rules.
-      return locationRefusal(imagePath, false, facts);
+      return imageVolumeRefusal(imagePath, facts);
     case ImageRole::MenuImage:
       // Only Restore.bat names it: where it lies and how long its load line
       // is matter; another drive's file at the same path, which only a
@@ -172,7 +186,7 @@ std::optional<Refusal> refusalOf(const std::string& imagePath, ImageRole role,
       }
       if (!facts.fileExists(imagePath)) return because(RefusalReason::ImageMissing);
       if (auto refusal = systemRefusal(facts)) return refusal;
-      if (auto refusal = locationRefusal(imagePath, false, facts)) return refusal;
+      if (auto refusal = imageVolumeRefusal(imagePath, facts)) return refusal;
       return bootRefusal(facts);
   }
   return std::nullopt;

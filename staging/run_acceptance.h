@@ -62,6 +62,7 @@ enum class RefusalReason {
   NoBootIni,
   IncompleteBootImage,
   SystemNotFirstPartition,
+  OnDynamicDisk,  // the system's or the image's volume; `letter` says which
 };
 
 struct Refusal {

@@ -12,6 +12,10 @@ std::optional<VolumeDeviceNumber> SystemDriveFacts::volumeNumber(char letter) co
   return volumeDeviceNumber(letter);
 }
 
+std::optional<std::uint32_t> SystemDriveFacts::volumeExtentCount(char letter) const {
+  return volumeDiskExtentCount(letter);
+}
+
 std::optional<DiskLayout> SystemDriveFacts::diskLayout(std::uint32_t deviceNumber) const {
   return pellucor::diskLayout(deviceNumber);
 }

@@ -16,6 +16,7 @@ class SystemDriveFacts : public DriveFacts {
   std::int32_t driveType(char letter) const override;
   std::optional<VolumeDeviceNumber> volumeNumber(char letter) const override;
   std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber) const override;
+  std::optional<std::uint32_t> volumeExtentCount(char letter) const override;
 };
 
 class SystemRunFacts : public RunFacts {
@@ -31,6 +32,9 @@ class SystemRunFacts : public RunFacts {
   }
   std::optional<DiskLayout> diskLayout(std::uint32_t deviceNumber) const override {
     return drives_.diskLayout(deviceNumber);
+  }
+  std::optional<std::uint32_t> volumeExtentCount(char letter) const override {
+    return drives_.volumeExtentCount(letter);
   }
   std::string systemDrive() const override { return systemDrive_; }
   bool isLeadByte(unsigned char byte) const override;

@@ -15,23 +15,28 @@ namespace pellucor::test {
 struct FakeDrive {
   std::int32_t type = kDriveFixed;
   std::optional<VolumeDeviceNumber> number;
+  std::optional<std::uint32_t> extents;  // IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS
 };
 
 // A hard-disk volume: disk `disk`, NT's partition `partition`.
 inline FakeDrive diskVolume(std::uint32_t disk, std::uint32_t partition) {
-  return {kDriveFixed, VolumeDeviceNumber{kDeviceTypeDisk, disk, partition}};
+  return {kDriveFixed, VolumeDeviceNumber{kDeviceTypeDisk, disk, partition}, std::nullopt};
 }
 // A fixed drive whose number the system does not give.
-inline FakeDrive unnumberedFixed() { return {kDriveFixed, std::nullopt}; }
+inline FakeDrive unnumberedFixed() { return {kDriveFixed, std::nullopt, std::nullopt}; }
 // A CD-ROM answers FILE_DEVICE_CD_ROM with no partition.
 inline FakeDrive cdRom(std::uint32_t device = 0) {
-  return {kDriveCdRom, VolumeDeviceNumber{2, device, 0xFFFFFFFF}};
+  return {kDriveCdRom, VolumeDeviceNumber{2, device, 0xFFFFFFFF}, std::nullopt};
 }
 // Wine answers for a network drive with device 1, partition 0.
 inline FakeDrive networkDrive() {
-  return {kDriveRemote, VolumeDeviceNumber{kDeviceTypeDisk, 1, 0}};
+  return {kDriveRemote, VolumeDeviceNumber{kDeviceTypeDisk, 1, 0}, std::nullopt};
 }
-inline FakeDrive removable() { return {kDriveRemovable, std::nullopt}; }
+inline FakeDrive removable() { return {kDriveRemovable, std::nullopt, std::nullopt}; }
+// A dynamic volume: no device number, but its disk extents.
+inline FakeDrive dynamicVolume(std::uint32_t extents = 1) {
+  return {kDriveFixed, std::nullopt, extents};
+}
 
 // An MBR partition at `start` (any unit; only the order counts).
 inline LayoutPartition mbr(std::uint64_t start, std::uint32_t number, std::uint8_t type) {
@@ -42,6 +47,7 @@ inline constexpr std::uint8_t kFat32 = 0x0C;
 inline constexpr std::uint8_t kExtended = 0x0F;
 inline constexpr std::uint8_t kHiddenNtfs = 0x17;
 inline constexpr std::uint8_t kOemRecovery = 0x27;
+inline constexpr std::uint8_t kDynamicDiskDatabase = 0x42;
 
 class FakeRunFacts : public RunFacts {
  public:
@@ -60,6 +66,10 @@ class FakeRunFacts : public RunFacts {
   std::optional<VolumeDeviceNumber> volumeNumber(char letter) const override {
     const auto it = drives.find(letter);
     return it == drives.end() ? std::nullopt : it->second.number;
+  }
+  std::optional<std::uint32_t> volumeExtentCount(char letter) const override {
+    const auto it = drives.find(letter);
+    return it == drives.end() ? std::nullopt : it->second.extents;
   }
   std::optional<DiskLayout> diskLayout(std::uint32_t disk) const override {
     const auto it = layouts.find(disk);

@@ -126,6 +126,13 @@ TEST(RunAcceptance, TheMachineRulesHoldForEveryStagingAndComeAfterThePathsOwnRul
          f.layouts[0] = {mbr(1, 1, kOemRecovery), mbr(2, 2, kNtfs), mbr(3, 3, kFat32)};
        },
        expect(R::SystemNotFirstPartition, 'C')},
+      // Dynamic volumes are no partitions the boot chain or the imaging tool
+      // can name.
+      {"Windows on a dynamic volume", [](FakeRunFacts& f) { f.drives['C'] = dynamicVolume(); },
+       expect(R::OnDynamicDisk, 'C')},
+      {"Windows on a disk with a dynamic disk's database",
+       [](FakeRunFacts& f) { f.layouts[0].push_back(mbr(9, 0, kDynamicDiskDatabase)); },
+       expect(R::OnDynamicDisk, 'C')},
   };
   // A restore from the CD is held to them like the others.
   const struct {
@@ -150,6 +157,25 @@ TEST(RunAcceptance, TheMachineRulesHoldForEveryStagingAndComeAfterThePathsOwnRul
   noBootIni.bootIni = false;
   EXPECT_EQ(describe(refusalOf("F:\\SysBak.gho", ImageRole::CopyDestination, noBootIni)),
             kAccepted);
+}
+
+// The image's volume on a dynamic disk, for every role that names it in a
+// script; a fixed drive that answers neither a number nor extents (Wine's
+// Z:, the host's root) is no dynamic volume.
+TEST(RunAcceptance, AnImageOnADynamicVolumeIsRefusedForEveryRoleThatNamesIt) {
+  FakeRunFacts facts = machine();
+  facts.drives['H'] = dynamicVolume(2);
+  facts.drives['Z'] = unnumberedFixed();
+  facts.files.insert("H:\\SysBak.gho");
+  for (const ImageRole role : {ImageRole::BackupTarget, ImageRole::RestoreSource,
+                               ImageRole::CopyDestination, ImageRole::MenuImage}) {
+    SCOPED_TRACE(static_cast<int>(role));
+    EXPECT_EQ(describe(refusalOf("H:\\SysBak.gho", role, facts)), expect(R::OnDynamicDisk, 'H'));
+  }
+  EXPECT_FALSE(isOnDynamicDisk('Z', facts));
+  EXPECT_FALSE(isOnDynamicDisk('D', facts));
+  facts.drives['H'].extents = 0;
+  EXPECT_FALSE(isOnDynamicDisk('H', facts));
 }
 
 // The start-up offer writes only Restore.bat: a restore's rules for an image

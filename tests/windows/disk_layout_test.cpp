@@ -79,5 +79,31 @@ TEST(DiskLayout, AsksEachCodeWithTheLeastAccessItNeeds) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+// A volume's disk extents, for the dynamic-disk rule: the volume opened
+// with no access rights (the code is FILE_ANY_ACCESS), the count read from
+// the answer's first field; nothing when the volume does not answer.
+TEST(VolumeDiskExtents, AskedWithNoAccessAndCountedFromTheAnswer) {
+  std::vector<Call> calls;
+  VOLUME_DISK_EXTENTS twoDisks{};
+  twoDisks.NumberOfDiskExtents = 2;
+  const auto answering = [&calls, &twoDisks](
+                             const std::string& device, std::uint32_t access,
+                             std::uint32_t code) -> std::optional<std::vector<unsigned char>> {
+    calls.emplace_back(device, access, code);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&twoDisks);
+    return std::vector<unsigned char>(bytes, bytes + sizeof twoDisks);
+  };
+  EXPECT_EQ(volumeDiskExtentCount('H', answering), 2u);
+  EXPECT_EQ(
+      calls,
+      (std::vector<Call>{
+          {"\\\\.\\H:", 0u, static_cast<std::uint32_t>(IOCTL_VOLUME_GET_VOLUME_DISK_EXTENTS)}}));
+  const auto answeringNothing = [](const std::string&, std::uint32_t,
+                                   std::uint32_t) -> std::optional<std::vector<unsigned char>> {
+    return std::nullopt;
+  };
+  EXPECT_EQ(volumeDiskExtentCount('H', answeringNothing), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pellucor::test
