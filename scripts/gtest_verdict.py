@@ -8,6 +8,19 @@ import sys
 import xml.etree.ElementTree as ElementTree
 
 
+def report_text(path):
+    """The report as text. GoogleTest declares it UTF-8 but copies a failure
+    message's bytes as they are, and the programs under test write code
+    page 936, which no UTF-8 parser takes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp936", errors="replace")
+    return text.replace('encoding="UTF-8"', "", 1)
+
+
 def failed_cases(report):
     for case in report.iter("testcase"):
         if case.find("failure") is not None or case.find("error") is not None:
@@ -29,7 +42,7 @@ def unfinished_case(output):
 def verdict(status, results_path, output):
     """Returns the lines to print and whether the run passed."""
     try:
-        report = ElementTree.parse(results_path).getroot()
+        report = ElementTree.fromstring(report_text(results_path))
     except (OSError, ElementTree.ParseError):
         report = None
     if report is None:

@@ -11,4 +11,7 @@ TEST(Probe, AlsoPasses) { EXPECT_TRUE(true); }
 
 TEST(Probe, Fails) { EXPECT_EQ(2 + 2, 5); }
 
+// As a program under test fails: its message in code page 936 ("找不到").
+TEST(Probe, FailsInCodePage936) { ADD_FAILURE() << "\xD5\xD2\xB2\xBB\xB5\xBD"; }
+
 TEST(Probe, Dies) { std::abort(); }

@@ -19,6 +19,8 @@ CASES = [
     # Wine's crash at exit: every case passed, the process did not.
     ("Probe.Passes", 139, False, "every case passed, but the program exited with status 139"),
     ("Probe.Passes:Probe.Fails", None, False, "failed case: Probe.Fails"),
+    ("Probe.Passes:Probe.FailsInCodePage936", None, False,
+     "failed case: Probe.FailsInCodePage936"),
     ("Probe.Passes:Probe.Dies", None, False, "the program stopped during Probe.Dies"),
     ("NoSuch.Case", None, False, "the program ran no test case"),
 ]
@@ -27,7 +29,7 @@ CASES = [
 def run_probe(case_filter, folder):
     report = os.path.join(folder, "report.xml")
     run = subprocess.run([PROBE, f"--gtest_filter={case_filter}", f"--gtest_output=xml:{report}"],
-                         capture_output=True, text=True)
+                         capture_output=True, text=True, errors="replace")
     return run.returncode, report, run.stdout + run.stderr
 
 
