@@ -15,6 +15,8 @@ inline constexpr ControlRect kLabel1{10, 55, 103, 13};
 inline constexpr ControlRect kBackup{19, 24, 89, 17};
 inline constexpr ControlRect kRestore{111, 24, 89, 17};
 inline constexpr ControlRect kEdit1{95, 52, 202, 21};
+// Esc is the exit button (退出), not the Escape key; Cansle is the undo
+// button (撤消操作), shown only while an operation is staged.
 inline constexpr ControlRect kEsc{288, 184, 81, 25};
 inline constexpr ControlRect kRun{203, 184, 81, 25};
 inline constexpr ControlRect kFind{320, 135, 45, 25};
@@ -30,10 +32,10 @@ enum ControlId : int {
   kIdBackup,
   kIdRestore,
   kIdEdit1,
-  kIdEsc,
+  kIdEsc,  // the exit button, not the Escape key
   kIdRun,
   kIdFind,
-  kIdCansle,
+  kIdCansle,  // the undo button
 };
 
 }  // namespace pellucor

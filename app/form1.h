@@ -28,12 +28,12 @@ class TForm1 {
   // Handlers.
   void FormCreate();
   void BackupClick();
-  void EscClick();
+  void EscClick();  // the exit button (Esc is its name, not the Escape key)
   void Image1Click();
   void WMDROPFILES(const std::vector<std::string>& droppedNames);
   void FindClick();
   void RunClick();
-  void CansleClick();
+  void CansleClick();  // the undo button (Cansle): walks a staged operation back
 
   // Image-path checks; each shows its own message and leaves a verdict.
   void open();  // the browse dialog for the image path

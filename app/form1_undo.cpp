@@ -120,11 +120,11 @@ void TForm1::CansleClick() {
 }
 
 void TForm1::warnMenuTargetStays(const std::string& error) {
-  view_.messageBox("“" + BootEntry + "”操作已撤消，但还原菜单的镜像记录无法恢复原样：" +
-                       withoutClosingStop(error) +
-                       "。\n\n启动菜单的“还原系统”可能会还原刚才撤消的备份所指定的镜像，"
-                       "请重新备份系统后再使用它。",
-                   kUndoBoxCaption, MB_ICONWARNING);
+  view_.messageBox(
+      "“" + BootEntry + "”操作已撤消，但还原菜单的镜像记录无法恢复原样：" +
+          withoutClosingStop(error) +
+          "。\n\n启动菜单的“还原系统”可能会还原刚才撤消的备份所指定的镜像，请重新备份系统后再使用它。",
+      kUndoBoxCaption, MB_ICONWARNING);
 }
 
 }  // namespace pellucor

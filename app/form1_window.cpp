@@ -22,9 +22,6 @@ namespace {
 // A dropped name longer than this many bytes is cut.
 constexpr size_t kDroppedNameLimit = 255;
 
-// The file dialogs' buffer: the longest path Windows accepts, 32 KiB.
-constexpr size_t kFileDialogBufferSize = 32768;
-
 // How long a hidden program (the shutdown program) is waited for. It
 // returns once it has asked for the restart; one still running after this
 // long has not failed, and the program goes on as if it had started.
@@ -341,23 +338,7 @@ void Form1Window::showTimeoutDialog(std::string& menuTimeout, bool& menuConfirme
 
 std::optional<std::string> Form1Window::runOpenDialog(const std::string& filter,
                                                       const std::string& initialDir) {
-  const std::string filters = commonDialogFilter(filter);
-  // Room for any path Windows accepts, as in the save dialog: a pick too
-  // long for the buffer would come back as a cancel and clear Edit1.
-  std::vector<char> file(kFileDialogBufferSize, '\0');
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = filters.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  // A new file name must be accepted for a backup, so neither the file nor
-  // its folder has to exist.
-  ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-  if (!fileDialogs_.getOpenFileName(ofn)) return std::nullopt;
-  return std::string(file.data());
+  return fileDialogs_.open(hwnd_, commonDialogFilter(filter), initialDir);
 }
 
 void Form1Window::shellOpen(const std::string& program, const std::string& parameters) {
@@ -366,20 +347,8 @@ void Form1Window::shellOpen(const std::string& program, const std::string& param
 
 std::optional<std::string> Form1Window::runSaveDialog(const std::string& filter,
                                                       const std::string& initialDir) {
-  const std::string filters = commonDialogFilter(filter);
-  // Room for any path Windows accepts; the caller refuses what DOS cannot use.
-  std::vector<char> file(kFileDialogBufferSize, '\0');
-  OPENFILENAMEA ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = hwnd_;
-  ofn.lpstrFilter = filters.c_str();
-  ofn.nFilterIndex = 1;
-  ofn.lpstrFile = file.data();
-  ofn.nMaxFile = static_cast<DWORD>(file.size());
-  ofn.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-  ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-  if (!fileDialogs_.getSaveFileName(ofn)) return std::nullopt;
-  return std::string(file.data());
+  // Any path Windows accepts comes back; the caller refuses what DOS cannot use.
+  return fileDialogs_.save(hwnd_, commonDialogFilter(filter), initialDir);
 }
 
 int Form1Window::shellFileOperation(SHFILEOPSTRUCTA& op, bool ownedByWindow) {

@@ -81,7 +81,7 @@ class Form1Window : public Form1View {
   HWND esc_ = nullptr;
   HWND run_ = nullptr;
   HWND find_ = nullptr;
-  HWND cansle_ = nullptr;
+  HWND cansle_ = nullptr;  // the undo button, shown only while something is staged
   WNDPROC groupBoxDefaultProc_ = nullptr;
   HWND lastFocus_ = nullptr;
   FileDialogs fileDialogs_;

@@ -22,9 +22,9 @@ RunMessage stagedBackupFailed(const std::string& image, MenuAfterFailedBackup me
       text += "启动菜单的“还原系统”仍然还原之前的镜像" + earlierImage + "。";
       break;
     case MenuAfterFailedBackup::ImageOverwritten:
-      text += image +
-              "已被这次没有完成的备份改写，不能再用来还原，启动菜单的“还原系统”已删除，"
-              "下次启动时将直接进入Windows。";
+      text +=
+          image +
+          "已被这次没有完成的备份改写，不能再用来还原，启动菜单的“还原系统”已删除，下次启动时将直接进入Windows。";
       break;
     case MenuAfterFailedBackup::NoMenu:
       text += "启动菜单中没有“还原系统”，下次启动时将直接进入Windows。";

@@ -32,11 +32,11 @@ RunMessage imageNamesDosDevice(const std::string& fileName, const std::string& o
 }
 
 RunMessage folderNamesDosDevice(const std::string& folderName, const std::string& opName) {
-  return {joined({"镜像路径中的文件夹名", folderName,
-                  "是DOS的设备名，重启后DOS会把它当作设备而不是文件夹，Ghost找不到镜像文件，"
-                  "不能执行",
-                  opName, "，请换一个文件夹名！"}),
-          "镜像路径不正确"};
+  return {
+      joined({"镜像路径中的文件夹名", folderName,
+              "是DOS的设备名，重启后DOS会把它当作设备而不是文件夹，Ghost找不到镜像文件，不能执行",
+              opName, "，请换一个文件夹名！"}),
+      "镜像路径不正确"};
 }
 
 RunMessage pathHasDotFolder(const std::string& name, const std::string& opName) {
@@ -53,11 +53,12 @@ RunMessage imageFileNameEmpty(const std::string& opName) {
 }
 
 RunMessage nameEndsInDotOrBlank(const std::string& name, const std::string& opName) {
-  return {joined({"镜像路径中的“", name,
-                  "”以点或空格结尾，Windows会去掉末尾的点和空格，重启后DOS下按原样找不到这个"
-                  "文件或文件夹，不能执行",
-                  opName, "，请去掉末尾的点和空格！"}),
-          "镜像路径不正确"};
+  return {
+      joined(
+          {"镜像路径中的“", name,
+           "”以点或空格结尾，Windows会去掉末尾的点和空格，重启后DOS下按原样找不到这个文件或文件夹，不能执行",
+           opName, "，请去掉末尾的点和空格！"}),
+      "镜像路径不正确"};
 }
 
 RunMessage imageOnAnotherDisk(const std::string& imageDrive, const std::string& sysDrive,
@@ -69,12 +70,12 @@ RunMessage imageOnAnotherDisk(const std::string& imageDrive, const std::string& 
 }
 
 RunMessage partitionsNotCountable(const std::string& imageDrive, const std::string& opName) {
-  return {joined({"无法确定", imageDrive,
-                  "在Ghost中的分区号：硬盘上它前面有隐藏分区或不是FAT/NTFS的分区，"
-                  "或者分区的编号与它们在硬盘上的顺序不一致。"
-                  "重启后Ghost可能会使用另一个分区，不能执行",
-                  opName, "！"}),
-          "无法确定分区号"};
+  return {
+      joined(
+          {"无法确定", imageDrive,
+           "在Ghost中的分区号：硬盘上它前面有隐藏分区或不是FAT/NTFS的分区，或者分区的编号与它们在硬盘上的顺序不一致。重启后Ghost可能会使用另一个分区，不能执行",
+           opName, "！"}),
+      "无法确定分区号"};
 }
 
 RunMessage letterCountUntrusted(const std::string& imageDrive, const std::string& letter,
@@ -87,19 +88,21 @@ RunMessage letterCountUntrusted(const std::string& imageDrive, const std::string
 }
 
 RunMessage samePathOnAnotherDrive(const std::string& otherPath, const std::string& opName) {
-  return {joined({otherPath,
-                  "与镜像文件的目录和文件名相同，"
-                  "重启后DOS下的批处理只按目录和文件名查找镜像文件，会改动这个文件，不能执行",
-                  opName, "！请换一个目录或文件名。"}),
-          "镜像路径重复"};
+  return {
+      joined(
+          {otherPath,
+           "与镜像文件的目录和文件名相同，重启后DOS下的批处理只按目录和文件名查找镜像文件，会改动这个文件，不能执行",
+           opName, "！请换一个目录或文件名。"}),
+      "镜像路径重复"};
 }
 
 RunMessage systemNotFirstPartition(const std::string& sysDrive, const std::string& opName) {
-  return {joined({"系统盘", sysDrive,
-                  "不是硬盘上的第一个分区，重启后引导程序只能从第一个分区启动DOS，"
-                  "电脑将停在启动过程中，不能执行",
-                  opName, "！"}),
-          "系统分区不正确"};
+  return {
+      joined(
+          {"系统盘", sysDrive,
+           "不是硬盘上的第一个分区，重启后引导程序只能从第一个分区启动DOS，电脑将停在启动过程中，不能执行",
+           opName, "！"}),
+      "系统分区不正确"};
 }
 
 RunMessage onDynamicDisk(const std::string& drive, bool system, const std::string& opName) {
@@ -122,8 +125,7 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
   std::string text = opName + "没有完成暂存：" + withoutClosingStop(error) + "。\n\n";
   if (notPutBack.empty()) {
     text +=
-        "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或"
-        "恢复原样。";
+        "boot.ini、启动菜单的“还原系统”和镜像记录都保持原样，本次暂存写入系统盘的文件已删除或恢复原样。";
     text += pendingEntry.empty()
                 ? "下次启动时将照常进入Windows，不会执行" + opName + "。"
                 : "之前暂存的“" + pendingEntry + "”操作没有改变，下次启动时仍将执行它。";
@@ -140,24 +142,23 @@ RunMessage stagingStopped(const std::string& error, const std::string& opName,
 
 RunMessage spaceMayRunOut(const std::string& imageDrive, std::uint64_t availableMegabytes,
                           const std::string& sysDrive, std::uint64_t imagedMegabytes) {
-  return {"镜像所在的" + imageDrive + "盘可用空间约" + std::to_string(availableMegabytes) +
-              " MB，而系统盘" + sysDrive + "已用约" + std::to_string(imagedMegabytes) +
-              " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
-              "重启后的备份会失败，启动菜单的“还原系统”也不会得到新镜像。\n\n是否仍然继续备份？",
-          "磁盘空间可能不够"};
+  return {
+      "镜像所在的" + imageDrive + "盘可用空间约" + std::to_string(availableMegabytes) +
+          " MB，而系统盘" + sysDrive + "已用约" + std::to_string(imagedMegabytes) +
+          " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，重启后的备份会失败，启动菜单的“还原系统”也不会得到新镜像。\n\n是否仍然继续备份？",
+      "磁盘空间可能不够"};
 }
 
 RunMessage spaceMayRunOutOverImage(const std::string& imagePath, std::uint64_t availableMegabytes,
                                    std::uint64_t replacedMegabytes, const std::string& sysDrive,
                                    std::uint64_t imagedMegabytes) {
   return {
-      joined({"镜像所在的", imagePath.substr(0, 2), "盘可用空间约",
-              std::to_string(availableMegabytes), " MB（其中约", std::to_string(replacedMegabytes),
-              " MB是将被替换的原镜像", imagePath, "，所以比资源管理器显示的多），而系统盘",
-              sysDrive, "已用约", std::to_string(imagedMegabytes),
-              " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，"
-              "重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。"
-              "建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
+      joined(
+          {"镜像所在的", imagePath.substr(0, 2), "盘可用空间约", std::to_string(availableMegabytes),
+           " MB（其中约", std::to_string(replacedMegabytes), " MB是将被替换的原镜像", imagePath,
+           "，所以比资源管理器显示的多），而系统盘", sysDrive, "已用约",
+           std::to_string(imagedMegabytes),
+           " MB（不计pagefile.sys和hiberfil.sys）。压缩后的镜像可能放不下；空间不够时，重启后的备份会失败，原镜像也会被毁掉，不能再用来还原系统。建议换一个文件名备份，以保留原镜像。\n\n是否仍然继续备份？"}),
       "磁盘空间可能不够"};
 }
 

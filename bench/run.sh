@@ -34,9 +34,22 @@ now_ns() { date +%s%N; }
 # The Windows side: a machine of its own (C: with a Windows XP boot.ini, D:
 # a fixed drive for the image) and a prefix kept between runs, as making
 # one takes long. The driver resets C: before each staged backup.
+# C: and D: are disks of a set size (tmpfs mounts, which need root), as the
+# cycles' are: Wine reports the host's disk for a plain folder, and the
+# program's free-space question before a backup, which the driver does not
+# answer, would then come or not with how full the host is.
 if has_part run || has_part start; then
   machine="$work/machine"
-  mkdir -p "$machine"
+  findmnt -rn -o TARGET | { grep -F "$machine/" || true; } | sort -r | while read -r mounted; do
+    umount "$mounted"
+  done
+  rm -rf "$machine"
+  mkdir -p "$machine/disk1/part1" "$machine/disk1/part2"
+  if ! mount -t tmpfs -o size=256m pellucor-bench-c "$machine/disk1/part1" ||
+    ! mount -t tmpfs -o size=256m pellucor-bench-d "$machine/disk1/part2"; then
+    echo "bench: cannot mount C: and D: as disks of a set size: run as root" >&2
+    exit 2
+  fi
   printf '%s\n' 'C fixed disk1/part1 FAT32' 'D fixed disk1/part2 NTFS' >"$machine/machine.conf"
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
   export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

@@ -6,14 +6,15 @@ import statistics
 import sys
 from collections import defaultdict
 
-SIZE_GOAL = 400 * 1024
+SIZE_GOAL = 320 * 1024
 
 
 def read(path):
     values = defaultdict(list)
     notes = {}
     stages = defaultdict(list)
-    with open(path) as f:
+    # The driver runs under Wine and writes in the program's code page.
+    with open(path, encoding="cp936", errors="replace") as f:
         for line in f:
             words = line.split()
             if not words:
@@ -75,7 +76,7 @@ def main():
         beyond = exe - payloads
         rows.append(("Exe size beyond its payloads", f"{beyond:,} B",
                      "minimal window exe", f"{yardstick:,} B", ratio(beyond, yardstick)))
-        rows.append(("  against the goal of 400 KB", f"{beyond:,} B",
+        rows.append(("  against the goal of 320 KB", f"{beyond:,} B",
                      "goal", f"{SIZE_GOAL:,} B", ratio(beyond, SIZE_GOAL)))
     direct = median(values, "boot-direct")
     for key in sorted(k for k in values if k.startswith("boot-chain-")):

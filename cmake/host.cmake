@@ -18,6 +18,7 @@ add_subdirectory(tests/bootimage)
 add_subdirectory(tests/bootchain)
 add_subdirectory(sim)
 add_subdirectory(tests/host)
+add_subdirectory(tests/runner)
 add_subdirectory(tests/cycle)
 
 ExternalProject_Add(windows

@@ -75,7 +75,18 @@ endif()
 # GoogleTest from Debian's sources, built with this toolchain.
 set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-include(GoogleTest)
+# Each GoogleTest program under Wine is one ctest entry that runs all its
+# cases in one Wine process (scripts/wine-gtest.sh), rather than a process
+# per case found by listing the program under Wine before the tests start.
+# Every case's result is kept in test-results/NAME.xml, and a failing run's
+# log names the cases that failed.
+#   pellucor_wine_gtest(NAME TARGET [GTEST_FILTER])
+function(pellucor_wine_gtest name target)
+  add_test(NAME ${name}
+    COMMAND bash ${PELLUCOR_SOURCE_DIR}/scripts/wine-gtest.sh $<TARGET_FILE:${target}>
+      ${CMAKE_BINARY_DIR}/test-results/${name}.xml ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+endfunction()
 add_subdirectory(tests/windows)
 add_subdirectory(tests/gui)
 add_subdirectory(tests/cycle)

@@ -18,8 +18,7 @@ std::optional<TimeoutProblem> timeoutProblemOf(const std::string& text) {
 std::string timeoutProblemText(TimeoutProblem problem) {
   switch (problem) {
     case TimeoutProblem::Zero:
-      return "启动菜单显示时间为0时，开机会立即启动默认的系统，“还原系统”菜单将不会显示。请输入1到9"
-             "99之间的秒数！";
+      return "启动菜单显示时间为0时，开机会立即启动默认的系统，“还原系统”菜单将不会显示。请输入1到999之间的秒数！";
     case TimeoutProblem::NotASetting:
       break;
   }
@@ -29,8 +28,7 @@ std::string timeoutProblemText(TimeoutProblem problem) {
 bool timeoutWaitsForChoice(const std::string& text) { return text == "-1"; }
 
 std::string waitForChoiceQuestion() {
-  return "启动菜单显示时间为-1时，以后每次开机，电脑都会一直停在启动菜单，直到有人选择要启动的系统"
-         "为止；无人操作的电脑将不会启动。您确定要这样设置吗？";
+  return "启动菜单显示时间为-1时，以后每次开机，电脑都会一直停在启动菜单，直到有人选择要启动的系统为止；无人操作的电脑将不会启动。您确定要这样设置吗？";
 }
 
 }  // namespace pellucor

@@ -4,11 +4,10 @@
 // fifth longer to appear; most runs of the program open no file dialog.
 #pragma once
 
-// commdlg.h needs windows.h first.
-// clang-format off
 #include <windows.h>
-#include <commdlg.h>
-// clang-format on
+
+#include <optional>
+#include <string>
 
 #include "platform/unique_handle.h"
 
@@ -20,14 +19,21 @@ class FileDialogs {
   FileDialogs(const FileDialogs&) = delete;
   FileDialogs& operator=(const FileDialogs&) = delete;
 
-  // GetOpenFileNameA and GetSaveFileNameA: true when the user chose a file.
-  // Throw PlatformError when comdlg32 cannot be loaded.
-  bool getOpenFileName(OPENFILENAMEA& dialog);
-  bool getSaveFileName(OPENFILENAMEA& dialog);
+  // `filters` is the NUL-separated, double-NUL-terminated list the dialogs
+  // take; `initialDir` empty lets the dialog choose. The chosen path, or
+  // nothing when the user cancelled. Throw PlatformError when comdlg32
+  // cannot be loaded.
+  // The open dialog accepts a name that does not exist yet, and a folder
+  // that does not either: a backup names a new file.
+  std::optional<std::string> open(HWND owner, const std::string& filters,
+                                  const std::string& initialDir);
+  // The save dialog asks before an existing file is chosen.
+  std::optional<std::string> save(HWND owner, const std::string& filters,
+                                  const std::string& initialDir);
 
  private:
-  using DialogFunction = BOOL(WINAPI*)(LPOPENFILENAMEA);
-  DialogFunction function(const char* name);
+  std::optional<std::string> run(const char* functionName, DWORD flags, HWND owner,
+                                 const std::string& filters, const std::string& initialDir);
 
   UniqueModule library_;  // loaded at the first dialog, kept until the end
 };

@@ -34,13 +34,17 @@ H network network1
 I ramdisk ramdisk1
 CONF
 # The window tests (gui_test.exe, and the programs it starts, which share
-# its desktop) run in Wine's virtual desktop: on the bare X server Wine
-# waits about 2 s for every closed top-level window to be withdrawn by a
-# window manager that never answers. The tests that type keys through X
-# (gui_keys_test.exe) stay on the bare server: in the virtual desktop a key
-# that xdotool sends is now and then not seen, or seen after the next one.
+# its desktop) and the timeout dialog's tests run in Wine's virtual desktop:
+# on the bare X server Wine waits about 2 s for every closed top-level
+# window to be withdrawn by a window manager that never answers. The tests
+# that type keys through X (gui_keys_test.exe) stay on the bare server: in
+# the virtual desktop a key that xdotool sends is now and then not seen, or
+# seen after the next one.
 cat >"$machine/window-tests.reg" <<'REG'
 [HKEY_CURRENT_USER\Software\Wine\AppDefaults\gui_test.exe\Explorer]
+"Desktop"="pellucor-tests"
+
+[HKEY_CURRENT_USER\Software\Wine\AppDefaults\timeout_dialog_test.exe\Explorer]
 "Desktop"="pellucor-tests"
 
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]

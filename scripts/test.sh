@@ -34,10 +34,12 @@ trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/n
 # first failure stays in the log.
 status=$format_status
 ctest --test-dir "$build" --output-on-failure || status=1
-# The program's tests under Wine get a second try too: Wine 8.0 now and then
-# ends a test program with a segmentation fault while it exits, after
-# GoogleTest has reported every test of it passed. A test that fails twice
-# fails the run, and the first failure stays in the log.
+# The program's tests under Wine get a second try too, a whole test program
+# at a time (each is one ctest entry, scripts/wine-gtest.sh): Wine 8.0 now
+# and then ends a test program with a segmentation fault while it exits,
+# after GoogleTest has reported every test of it passed. A program that
+# fails twice fails the run; the first failure, with the cases it names,
+# stays in the log, and each case's result in build/windows/test-results/.
 ctest --test-dir "$build/windows" --output-on-failure -LE gui --repeat until-pass:2 || status=1
 ctest --test-dir "$build/windows" --output-on-failure -L gui --repeat until-pass:2 || status=1
 exit $status

@@ -1,5 +1,7 @@
 #include "staging/partition_numbering.h"
 
+#include "platform/ascii_case.h"
+
 namespace pellucor {
 namespace {
 
@@ -7,8 +9,6 @@ constexpr char kFirstImagingLetter = 'D';
 constexpr char kLastImagingLetter = 'Z';
 constexpr std::int32_t kPartitionOfFirstImagingLetter = 2;
 constexpr std::uint32_t kNoPartition = 0xFFFFFFFF;
-
-char upperLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 ImagePartition refused(PartitionProblem problem, char letter) {
   ImagePartition result;
@@ -85,14 +85,14 @@ ImagePartition imagePartitionOf(const std::string& imagePath, char systemLetter,
   if (imagePath.size() < 3 || imagePath[1] != ':' || imagePath[2] != '\\') {
     return refused(PartitionProblem::NotOnImagingDrive, 0);
   }
-  const char letter = upperLetter(imagePath[0]);
+  const char letter = upperAscii(imagePath[0]);
   if (letter < kFirstImagingLetter || letter > kLastImagingLetter ||
       facts.driveType(letter) != kDriveFixed) {
     return refused(PartitionProblem::NotOnImagingDrive, letter);
   }
 
   if (const auto image = diskPartitionOf(letter, facts)) {
-    const auto system = diskPartitionOf(upperLetter(systemLetter), facts);
+    const auto system = diskPartitionOf(upperAscii(systemLetter), facts);
     if (system && system->deviceNumber != image->deviceNumber) {
       return refused(PartitionProblem::OnAnotherDisk, letter);
     }
@@ -130,7 +130,7 @@ bool isOnDynamicDisk(char letter, const DriveFacts& facts) {
 }
 
 bool systemIsFirstPartition(char systemLetter, const DriveFacts& facts) {
-  const auto system = diskPartitionOf(upperLetter(systemLetter), facts);
+  const auto system = diskPartitionOf(upperAscii(systemLetter), facts);
   if (!system) return true;
   if (system->partitionNumber != 1) return false;
   // NT numbers the table's first slot 1 wherever it lies; the imaging

@@ -22,9 +22,9 @@
 #include "machine/cdrom_files.h"
 #include "machine/disk_snapshot.h"
 #include "machine/machine_create.h"
-#include "machine/simulator.h"
 #include "programs/ghost_image.h"
 #include "programs/wbat_answer.h"
+#include "simulator.h"
 
 namespace {
 

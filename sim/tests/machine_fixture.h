@@ -10,9 +10,9 @@
 #include "machine/machine_config.h"
 #include "machine/machine_create.h"
 #include "machine/scripted_user.h"
-#include "machine/simulator.h"
 #include "machine/temp_dir.h"
 #include "machine/trace.h"
+#include "simulator.h"
 #include "test_payloads.h"
 
 namespace sim::testing {

@@ -326,7 +326,41 @@ WBAT_INI_KEYS = {
 }
 
 
+# The program's staging layout names every file it stages on the system
+# drive; the boot-time scripts find them by those names.
+STAGING_LAYOUT = os.path.join(SOURCE_DIR, "staging", "staging_layout.h")
+# Staged for the program's own undo; the boot-time side leaves it alone.
+NAMES_ONLY_THE_PROGRAM_READS = {"\\ghost\\target.chk"}
+
+
+def staged_paths():
+    """The staged files' paths below the system drive, lower case, as
+    staging/staging_layout.h spells them."""
+    with open(STAGING_LAYOUT, encoding="utf-8") as f:
+        text = f.read()
+    paths = re.findall(r'sysDrive_ \+ "((?:\\\\\w+)*\\\\[\w]+\.\w+)"', text)
+    return {path.replace("\\\\", "\\").lower() for path in paths} - {"\\boot.ini"}
+
+
+def scripts_staged_paths():
+    """The files below a drive's root or its \\ghost that the scripts name,
+    but for those on the RAM disk Z:, which the scripts make themselves."""
+    found = set()
+    for name in SCRIPT_NAMES:
+        text = read_bytes(os.path.join(SCRIPTS_DIR, name)).decode("gbk").lower()
+        found.update(re.findall(r"(?<![\w\\])(?<!z:)(\\(?:ghost\\)?[a-z0-9_]+\.[a-z0-9]{3})\b", text))
+    return found - {"\\boot.ini"}
+
+
 class ScriptsTest(unittest.TestCase):
+    def test_scripts_and_the_program_name_the_same_staged_files(self):
+        staged = staged_paths()
+        self.assertIn("\\ghost\\boot.chk", staged)  # the header was read
+        used = scripts_staged_paths()
+        self.assertEqual(sorted(used - staged), [], "named by the scripts, not staged")
+        self.assertEqual(sorted(staged - NAMES_ONLY_THE_PROGRAM_READS - used), [],
+                         "staged, never read at the next start")
+
     def test_every_script_is_gbk_text_with_cr_lf(self):
         for name in SCRIPT_NAMES:
             with self.subTest(script=name):

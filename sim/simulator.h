@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "machine_config.h"
-#include "payloads.h"
-#include "scripted_user.h"
-#include "start_result.h"
-#include "trace.h"
+#include "machine/machine_config.h"
+#include "machine/payloads.h"
+#include "machine/scripted_user.h"
+#include "machine/start_result.h"
+#include "machine/trace.h"
 
 namespace sim {
 

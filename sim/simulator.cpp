@@ -2,12 +2,12 @@
 
 #include <sys/statvfs.h>
 
-#include "boot_chain.h"
-#include "disk_snapshot.h"
-#include "dos_start.h"
 #include "host/codepage.h"
-#include "memdisk.h"
-#include "nt_loader.h"
+#include "machine/boot_chain.h"
+#include "machine/disk_snapshot.h"
+#include "machine/dos_start.h"
+#include "machine/memdisk.h"
+#include "machine/nt_loader.h"
 #include "programs/stand_ins.h"
 
 namespace sim {
