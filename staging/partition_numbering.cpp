@@ -115,9 +115,9 @@ ImagePartition imagePartitionOf(const std::string& imagePath, char systemLetter,
 
 bool isOnDynamicDisk(char letter, const DriveFacts& facts) {
   constexpr std::uint8_t kDynamicDiskDatabase = 0x42;
-  const auto number = facts.volumeNumber(upperLetter(letter));
+  const auto number = facts.volumeNumber(upperAscii(letter));
   if (!number) {
-    const auto extents = facts.volumeExtentCount(upperLetter(letter));
+    const auto extents = facts.volumeExtentCount(upperAscii(letter));
     return extents && *extents > 0;
   }
   if (number->deviceType != kDeviceTypeDisk) return false;
