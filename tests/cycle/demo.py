@@ -100,6 +100,8 @@ def main():
     parser.add_argument("--watch", action="store_true", help="the person at $DISPLAY clicks")
     parser.add_argument("--scenario", help="one of --list instead of the whole loop")
     parser.add_argument("--list", action="store_true", help="the scenarios")
+    parser.add_argument("--check", action="store_true",
+                        help="only check the arguments (the run command asks before it builds)")
     args = parser.parse_args()
     if args.list:
         for name, (title, _) in demo_scenarios.SCENARIOS.items():
@@ -108,6 +110,8 @@ def main():
     if args.scenario and args.scenario not in demo_scenarios.SCENARIOS:
         print("no scenario %s; there are: %s" % (args.scenario, ", ".join(demo_scenarios.SCENARIOS)))
         return 1
+    if args.check:
+        return 0
     build = os.path.abspath(args.build)
     tools = Tools(ROOT, build)
     if tools.missing():
