@@ -161,6 +161,8 @@ class Driver {
   void run(const std::vector<Step>& steps) {
     program_ = std::make_unique<Program>(options_.exe);
     std::optional<size_t> operationStart;
+    // The last step that saw an operation staged (the undo button shown).
+    std::optional<size_t> stagedAt;
     for (size_t i = 0; i < steps.size(); ++i) {
       const Step& step = steps[i];
       // An operation begins where its mode is chosen, an undo at the undo
@@ -170,6 +172,7 @@ class Driver {
       }
       try {
         perform(step);
+        if (step.verb == "cansle") stagedAt = i;
       } catch (const AnotherWay&) {
         explainAnotherWay();
         if (!operationStart) throw RunEnds{"The run cannot ask this again."};
@@ -177,6 +180,14 @@ class Driver {
         i = *operationStart - 1;
       } catch (const Unasked& unasked) {
         followThePerson(unasked);
+        // Past a staging that is still in place, the step that makes sense
+        // is the one the person left; otherwise the operation's first.
+        if (stagedAt && *stagedAt < i && operationStart && *stagedAt > *operationStart &&
+            undoShown() && gui::windowText(control(kIdCansle)) == steps[*stagedAt].fields[0]) {
+          say(">> The operation is still staged: go on from where you left it.");
+          --i;
+          continue;
+        }
         if (!operationStart) throw RunEnds{"The run cannot ask this again."};
         askAgain();
         i = *operationStart - 1;
@@ -362,6 +373,9 @@ class Driver {
       if (!own.empty()) throw Unasked{box, own};
     }
     if (shownCaption != caption || !matchesExpectedText(shownText, text)) {
+      // With an operation staged the undo button shows, and pressing it
+      // instead of the one asked for brings its own question.
+      if (options_.watch && undoShown()) throw Unasked{box, ""};
       throw StepFailed("expected the message box \"" + u(caption) + "\": " + u(text));
     }
     const int id = buttonId(button);
@@ -416,6 +430,11 @@ class Driver {
     say("   What happened: Pellucor stops the operation at any answer but the one that goes on, "
         "and says nothing more. Its main window is back.");
     say("   For the machine: " + machineState());
+  }
+
+  bool undoShown() const {
+    HWND undo = main_ ? gui::findControl(main_, kIdCansle) : nullptr;
+    return undo && IsWindowVisible(undo) && program_ && program_->running();
   }
 
   // What the person set in the main window that differs from what the run
