@@ -22,6 +22,7 @@
 // line then reads "The run ends here.".
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -96,6 +97,7 @@ struct AnotherWay {};
 struct Unasked {
   HWND window;
   std::string why;
+  bool reported = false;  // the window's line and picture are out already
 };
 // Watch mode: the run cannot go on with the person (they closed Pellucor).
 struct RunEnds {
@@ -370,12 +372,12 @@ class Driver {
     // fault.
     if (options_.watch) {
       const std::string own = personsOwnInput();
-      if (!own.empty()) throw Unasked{box, own};
+      if (!own.empty()) throw Unasked{box, own, true};
     }
     if (shownCaption != caption || !matchesExpectedText(shownText, text)) {
       // With an operation staged the undo button shows, and pressing it
       // instead of the one asked for brings its own question.
-      if (options_.watch && undoShown()) throw Unasked{box, ""};
+      if (options_.watch && undoShown()) throw Unasked{box, "", true};
       throw StepFailed("expected the message box \"" + u(caption) + "\": " + u(text));
     }
     const int id = buttonId(button);
@@ -487,15 +489,21 @@ class Driver {
   // window; then what that leaves for the next start.
   void followThePerson(const Unasked& unasked) {
     if (!unasked.why.empty()) {
-      say("!! " + unasked.why + ", so Pellucor answers something the run did not ask for.");
+      std::string why = unasked.why;
+      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      say("!! " + why + ", so Pellucor answers something the run did not ask for.");
     } else {
       say("!! Pellucor opened a window the run did not ask for: you pressed another button "
           "than the one asked for.");
     }
     HWND window = unasked.window;
+    bool reported = unasked.reported;
     while (window) {
-      say("  window shown: " + describeWindow(window));
-      picture(window, "your-choice");
+      if (!reported) {
+        say("  window shown: " + describeWindow(window));
+        picture(window, "your-choice");
+      }
+      reported = false;
       say(">> This one is yours: answer it as you like. The run waits until it is closed.");
       std::string how;
       if (isMessageBox(window)) {
@@ -517,8 +525,9 @@ class Driver {
           bound());
       if (!program_->running()) throw RunEnds{"Pellucor was closed before the run's end."};
     }
-    say("   Pellucor is back at its main window. What that leaves for the next start: " +
-        machineState());
+    const std::string path = gui::windowText(control(kIdEdit1));
+    say("   Pellucor is back at its main window, the path field reading \"" + u(path) +
+        "\". What that leaves for the next start: " + machineState());
   }
 
   // What the next start of the machine does, as boot.ini and the undo
@@ -553,8 +562,16 @@ class Driver {
       say("  " + what);
       action();
     }
-    gui::waitUntil([&] { return done() || !program_->running(); }, bound());
+    HWND unasked = nullptr;
+    gui::waitUntil(
+        [&] {
+          if (done() || !program_->running()) return true;
+          unasked = options_.watch ? unaskedWindow() : nullptr;
+          return unasked != nullptr;
+        },
+        bound());
     if (done()) return;
+    if (unasked) throw Unasked{unasked, personsOwnInput()};
     if (options_.watch && !program_->running())
       throw RunEnds{"Pellucor was closed before the run's end."};
     throw StepFailed("this did not happen: " + what);
