@@ -162,6 +162,8 @@ def finish_pages(demo_dir, out):
     for page in demo_page.write_pages(demo_dir):
         for missing in demo_page.missing_files(page):
             print("page %s links a file that is not there: %s" % (page, missing))
+        for blank in demo_page.blank_pictures(page):
+            print("page %s shows a blank picture: %s" % (page, blank))
     return os.path.join(out, demo_page.PAGE)
 
 

@@ -9,6 +9,7 @@ import re
 import subprocess
 
 import dos_screens
+import picture_captions
 from machine import (ADDED_FILE, CHANGED_FILE, REMOVED_FILE, USER_FILES, CycleFailed, Progress,
                      describe_changes)
 
@@ -31,11 +32,18 @@ class Show:
         print(text, flush=True)
         self.record.line(text)
 
-    def heading(self, text):
+    def heading(self, text, story=""):
+        """Starts a step; `story` tells it in one plain sentence, what the
+        person sees and decides, for the page beside its pictures."""
         print(flush=True)
         print(text, flush=True)
         print("-" * len(text.encode("gbk")), flush=True)
         self.record.step(text)
+        if story:
+            self.record.story(story)
+
+    def picture(self, png):
+        self.record.picture(png, picture_captions.caption(os.path.basename(png)))
 
     def show_changes(self, before, after, indent="   "):
         changes = describe_changes(before, after)
@@ -65,7 +73,7 @@ class Show:
             raise
         finally:
             for png in self.convert_pictures(pictures, "program%d-" % self.program_runs):
-                self.record.picture(png)
+                self.picture(png)
         return lines
 
     @staticmethod
@@ -79,10 +87,10 @@ class Show:
             written.append(png)
         return written
 
-    def boot(self, m, title, **kwargs):
+    def boot(self, m, title, story="", **kwargs):
         """One start of the machine until Windows starts, shown short; the
         full trace and the DOS screens are kept."""
-        self.heading(title)
+        self.heading(title, story)
         self.starts += 1
         with Progress("the simulated machine starts"):
             try:
@@ -106,7 +114,7 @@ class Show:
         pictures = os.path.join(self.record.directory, "pictures")
         os.makedirs(pictures, exist_ok=True)
         for png in dos_screens.save_screens(trace, pictures, "dos%d" % self.starts):
-            self.record.picture(png)
+            self.picture(png)
 
 
 def make_demo_machine(show, m, restores_from_cd=False):
