@@ -104,8 +104,16 @@ struct RunEnds {
   std::string what;
 };
 
+// A text with line breaks (a message box's) goes on indented under its
+// line, so that a trace keeps its shape.
 void say(const std::string& utf8) {
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::string text;
+  for (char c : utf8) {
+    if (c == '\r') continue;
+    text += c;
+    if (c == '\n') text += "        ";
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }

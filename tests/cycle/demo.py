@@ -50,11 +50,14 @@ LOOP_TITLE = "Pellucor's whole loop on a simulated PC: back up C:, change it, re
 
 
 def the_whole_loop(show, m, watch):
-    show.heading("1. A simulated PC")
+    show.heading("1. A simulated PC", "A Windows XP PC with the user's files on C:, an empty D: and a CD-ROM drive; "
+                 "nothing to see yet.")
     make_demo_machine(show, m)
     installed = m.snapshot()
 
-    show.heading("2. Pellucor under Wine stages a backup to " + IMAGE)
+    show.heading("2. Pellucor under Wine stages a backup to " + IMAGE,
+                 "The person opens Pellucor, keeps 备份系统 and the path " + IMAGE + ", presses 备 份, "
+                 "confirms, keeps 3 seconds for the boot menu and stays in Windows for now.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.backup(IMAGE, timeout="3") + user.closing(), watch)
     staged = m.snapshot()
@@ -65,7 +68,9 @@ def the_whole_loop(show, m, watch):
     if os.path.isfile(main_window):
         shutil.copyfile(main_window, os.path.join(show.record.directory, "pellucor.png"))
 
-    show.boot(m, "3. The next start runs the backup")
+    show.boot(m, "3. The next start runs the backup",
+              "The PC restarts into DOS by itself: the imaging tool writes C: into the image on D:, and "
+              "the PC starts Windows again, its boot menu now offering 还原系统.")
     if not os.path.isfile(m.host_path(IMAGE)):
         raise CycleFailed(IMAGE + " was not written")
     backed_up = m.snapshot()
@@ -74,16 +79,20 @@ def the_whole_loop(show, m, watch):
     show.show_changes(installed, backed_up, "     ")
     show.boot_ini(m, "boot.ini now, with the restore entry:")
 
-    show.heading("4. In Windows, files on C: change")
+    show.heading("4. In Windows, files on C: change",
+                 "Later, in Windows, a report is overwritten, a file is deleted and an unwanted program "
+                 "lands on the desktop.")
     change_files_in_windows(show, m, backed_up)
 
     choice = restore_entry_number(m)
     if not choice:
         raise CycleFailed("boot.ini has no restore entry")
     show.boot(m, "5. The next start: 还原系统 in the boot menu, the restore menu restores",
+              "At the next start the person picks 还原系统 in the boot menu and lets the restore menu "
+              "count down: C: is written back from the image and Windows starts.",
               boot_choices=[choice], menu=["wait"])
 
-    show.heading("6. C: against the backup")
+    show.heading("6. C: against the backup", "C: holds again what it held when it was backed up.")
     changes = describe_changes(backed_up, m.snapshot())
     if changes:
         show.show_changes(backed_up, m.snapshot())

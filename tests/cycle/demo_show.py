@@ -174,8 +174,19 @@ SCRIPT_PATHS = [
 ]
 
 
-def shortened(line, width=118):
-    return line if len(line) <= width else line[:width - 3] + "..."
+def wrapped_line(line, width=118):
+    """A long trace line in pieces of at most `width` characters, broken
+    at spaces where it can be; the pieces after the first are indented
+    under it."""
+    indent = " " * (len(line) - len(line.lstrip()) + 3)
+    pieces = []
+    while len(line) > width:
+        cut = line.rfind(" ", len(indent), width)
+        if cut <= len(indent):
+            cut = width
+        pieces.append(line[:cut].rstrip())
+        line = indent + line[cut:].lstrip()
+    return pieces + [line]
 
 
 def script_path(commands):
@@ -188,16 +199,21 @@ def script_path(commands):
 def short_trace(trace):
     lines = []
     commands = []
+    # Where this start's stages began: the way the scripts went is known
+    # only at its end, but reads best before what the imaging tool did.
+    first_tool_line = None
     for line in trace.splitlines():
         if line.startswith("    > "):
             commands.append(line)
         if line.startswith("=== Start"):
             lines.append(line.strip("= ").replace("Start", "start"))
             commands = []
+            first_tool_line = None
         elif line.startswith("  --> "):
             path = script_path(commands)
             if path:
-                lines.append("   boot-time scripts: " + path)
+                at = first_tool_line if first_tool_line is not None else len(lines)
+                lines.insert(at, "   boot-time scripts: " + path)
             lines.append("   => " + line[6:])
         elif line.startswith("result:"):
             lines.append(line)
@@ -206,5 +222,7 @@ def short_trace(trace):
         else:
             stage = STAGE.match(line)
             if stage and not stage.group(1).startswith(("DOS: no stand-in", "files changed")):
-                lines.append(shortened("   " + stage.group(1)))
+                if first_tool_line is None and stage.group(1).startswith(("Ghost", "WBAT")):
+                    first_tool_line = len(lines)
+                lines += wrapped_line("   " + stage.group(1))
     return lines

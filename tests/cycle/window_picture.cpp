@@ -89,6 +89,21 @@ bool writeBitmap(const Picture& picture, const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// A window read from the screen before it has drawn itself is one colour
+// (a file dialog fills its list late): not yet its picture.
+bool oneColour(const Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return true;
+  const size_t stride = picture.rows.size() / static_cast<size_t>(picture.height);
+  const unsigned char* first = picture.rows.data();
+  for (int y = 0; y < picture.height; ++y) {
+    const unsigned char* row = picture.rows.data() + stride * static_cast<size_t>(y);
+    for (int x = 0; x < picture.width * 3; x += 3) {
+      if (row[x] != first[0] || row[x + 1] != first[1] || row[x + 2] != first[2]) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
@@ -98,7 +113,10 @@ std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
   for (int tries = 0; tries < kSettleTries; ++tries) {
     Sleep(kSettleIntervalMs);
     if (!takePicture(window, now)) return "the window could not be read from the screen";
-    if (now.width == before.width && now.height == before.height && now.rows == before.rows) break;
+    if (now.width == before.width && now.height == before.height && now.rows == before.rows &&
+        !oneColour(now)) {
+      break;
+    }
     before = std::move(now);
     now = Picture{};
   }
