@@ -32,7 +32,7 @@ section > h2 { font-size: 1.15em; margin: 0.4em 0; }
 .board { grid-column: 2; display: flex; flex-wrap: wrap; gap: 0.6em; align-items: flex-start; }
 figure { margin: 0; max-width: 100%; }
 figure img { max-width: 100%; border: 1px solid #888; display: block; }
-figure.dos img { width: 320px; image-rendering: pixelated; }
+figure.dos img { border-color: #444; }
 figcaption { font-size: 0.85em; max-width: 28em; margin-top: 0.2em; }
 details { margin-top: 0.6em; }
 summary { cursor: pointer; color: #555; font-size: 0.9em; }

@@ -114,6 +114,9 @@ class Show:
         pictures = os.path.join(self.record.directory, "pictures")
         os.makedirs(pictures, exist_ok=True)
         for png in dos_screens.save_screens(trace, pictures, "dos%d" % self.starts):
+            # The page shows the text, not the black around it.
+            subprocess.run(["convert", png, "-trim", "+repage", "-bordercolor", "black", "-border", "8", png],
+                           check=True)
             self.picture(png)
 
 

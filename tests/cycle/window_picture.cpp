@@ -37,7 +37,11 @@ struct MemoryDc {
   }
 };
 
-bool takePicture(HWND window, Picture& picture) {
+// Where a picture is read from: the screen, or the window's own surface
+// (for a window the screen reads back black, as Wine's file dialogs are).
+enum class Source { kScreen, kWindow };
+
+bool takePicture(HWND window, Picture& picture, Source source = Source::kScreen) {
   RECT rect{};
   if (!GetWindowRect(window, &rect)) return false;
   picture.width = rect.right - rect.left;
@@ -50,47 +54,17 @@ bool takePicture(HWND window, Picture& picture) {
   UniqueGdiObject bitmap(CreateCompatibleBitmap(screen.dc, picture.width, picture.height));
   if (!bitmap) return false;
   HGDIOBJ previous = SelectObject(memory.dc, bitmap.get());
-  const BOOL copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, screen.dc, rect.left,
-                             rect.top, SRCCOPY | CAPTUREBLT);
+  BOOL copied = FALSE;
+  if (source == Source::kScreen) {
+    copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, screen.dc, rect.left, rect.top,
+                    SRCCOPY | CAPTUREBLT);
+  } else if (HDC own = GetWindowDC(window)) {
+    copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, own, 0, 0, SRCCOPY);
+    ReleaseDC(window, own);
+  }
   SelectObject(memory.dc, previous);
   if (!copied) return false;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  const size_t stride = (static_cast<size_t>(picture.width) * 3 + 3) & ~size_t{3};
-  picture.rows.assign(stride * static_cast<size_t>(picture.height), 0);
-  return GetDIBits(memory.dc, static_cast<HBITMAP>(bitmap.get()), 0,
-                   static_cast<UINT>(picture.height), picture.rows.data(), &info,
-                   DIB_RGB_COLORS) == picture.height;
-}
-
-// The window drawn by itself into a bitmap (WM_PRINT), for a window the
-// screen does not show to a reader: Wine's file dialogs read back black.
-bool printPicture(HWND window, Picture& picture) {
-  RECT rect{};
-  if (!GetWindowRect(window, &rect)) return false;
-  picture.width = rect.right - rect.left;
-  picture.height = rect.bottom - rect.top;
-  if (picture.width <= 0 || picture.height <= 0) return false;
-  ScreenDc screen;
-  MemoryDc memory(screen.dc);
-  if (!screen.dc || !memory.dc) return false;
-  UniqueGdiObject bitmap(CreateCompatibleBitmap(screen.dc, picture.width, picture.height));
-  if (!bitmap) return false;
-  HGDIOBJ previous = SelectObject(memory.dc, bitmap.get());
-  BOOL printed = FALSE;
-  if (HDC own = GetWindowDC(window)) {
-    printed = BitBlt(memory.dc, 0, 0, picture.width, picture.height, own, 0, 0, SRCCOPY);
-    ReleaseDC(window, own);
-  }
-  if (!printed) printed = PrintWindow(window, memory.dc, 0);
-  SelectObject(memory.dc, previous);
-  if (!printed) return false;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = picture.width;
@@ -158,8 +132,8 @@ std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
   }
   if (now.rows.empty()) now = before;
   if (oneColour(now)) {
-    Picture printed;
-    if (printPicture(window, printed) && !oneColour(printed)) now = std::move(printed);
+    Picture own;
+    if (takePicture(window, own, Source::kWindow) && !oneColour(own)) now = std::move(own);
   }
   return writeBitmap(now, bmpPath) ? std::string() : "cannot write " + bmpPath;
 }
