@@ -62,7 +62,7 @@ quietly() {
 # this run's go when it ends, whatever way it ends.
 bash "$root/scripts/release-mounts.sh" "$build/demo"
 
-echo "Building what the run needs (the first time about 4 minutes; the build's output: ${log#"$root/"})"
+echo "Building what the run needs (the first time about a minute or two; the build's output: ${log#"$root/"})"
 if [ "${PELLUCOR_SKIP_SETUP:-0}" != 1 ]; then
   quietly "installing packages" bash "$root/scripts/setup-debian.sh"
 fi

@@ -474,7 +474,10 @@ class Driver {
   HWND unaskedWindow() const {
     if (!main_ || !program_->running() || IsWindowEnabled(main_)) return nullptr;
     for (HWND hwnd : gui::visibleTopLevelWindows(program_->processId())) {
-      if (hwnd != main_ && (gui::windowClass(hwnd) == "#32770" || isTimeoutDialog(hwnd))) {
+      // The shell's progress window of a copy asks nothing.
+      const bool progress = FindWindowExA(hwnd, nullptr, "msctls_progress32", nullptr) != nullptr;
+      if (hwnd != main_ && !progress &&
+          (gui::windowClass(hwnd) == "#32770" || isTimeoutDialog(hwnd))) {
         return hwnd;
       }
     }
