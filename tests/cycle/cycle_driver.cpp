@@ -108,10 +108,12 @@ struct RunEnds {
 // line, so that a trace keeps its shape.
 void say(const std::string& utf8) {
   std::string text;
+  bool lineStart = false;
   for (char c : utf8) {
     if (c == '\r') continue;
+    if (lineStart && c != '\n') text += "        ";
     text += c;
-    if (c == '\n') text += "        ";
+    lineStart = c == '\n';
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
