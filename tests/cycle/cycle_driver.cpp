@@ -99,6 +99,27 @@ struct Unasked {
   std::string why;
   bool reported = false;  // the window's line and picture are out already
 };
+// A window counts as one the script did not ask for once it has stayed a
+// while unmatched: a dialog can show a moment before its caption is set.
+class UnaskedSighting {
+ public:
+  // `now`: the window seen at this look, or none; returns it once it has
+  // been seen at every look for kSettleMs.
+  HWND settled(HWND now) {
+    if (now != seen_) {
+      seen_ = now;
+      since_ = GetTickCount();
+      return nullptr;
+    }
+    return now && GetTickCount() - since_ >= kSettleMs ? now : nullptr;
+  }
+
+ private:
+  static constexpr DWORD kSettleMs = 700;
+  HWND seen_ = nullptr;
+  DWORD since_ = 0;
+};
+
 // Watch mode: the run cannot go on with the person (they closed Pellucor).
 struct RunEnds {
   std::string what;
@@ -299,9 +320,10 @@ class Driver {
       // The person may press another button than the one asked for (the
       // undo instead of 退出): what it opens is theirs to answer.
       HWND other = nullptr;
+      UnaskedSighting sighting;
       gui::waitUntil(
           [&] {
-            other = options_.watch ? unaskedWindow() : nullptr;
+            other = options_.watch ? sighting.settled(unaskedWindow()) : nullptr;
             return other || !program_->running();
           },
           bound());
@@ -575,11 +597,15 @@ class Driver {
       say("  " + what);
       action();
     }
+    // A step on the main window may meet a window the person opened; a
+    // step on a dialog has that dialog in front, asked for.
+    const bool onTheMainWindow = options_.watch && main_ && IsWindowEnabled(main_);
     HWND unasked = nullptr;
+    UnaskedSighting sighting;
     gui::waitUntil(
         [&] {
           if (done() || !program_->running()) return true;
-          unasked = options_.watch ? unaskedWindow() : nullptr;
+          unasked = onTheMainWindow ? sighting.settled(unaskedWindow()) : nullptr;
           return unasked != nullptr;
         },
         bound());
@@ -623,6 +649,7 @@ class Driver {
   HWND waitFor(const std::string& what, Match match) {
     HWND found = nullptr;
     HWND unasked = nullptr;
+    UnaskedSighting sighting;
     bool atRest = false;
     gui::waitUntil(
         [&] {
@@ -633,7 +660,7 @@ class Driver {
             }
           }
           if (!program_->running()) return true;
-          unasked = options_.watch ? unaskedWindow() : nullptr;
+          unasked = options_.watch ? sighting.settled(unaskedWindow()) : nullptr;
           if (unasked) return true;
           atRest = options_.watch && main_ && atRestAtTheMainWindow();
           return atRest;
