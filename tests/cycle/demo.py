@@ -2,7 +2,7 @@
 """The whole loop on a simulated machine, for a person to watch: what
 scripts/run.sh shows after building.
 
-  demo.py --build DIR [--watch] [--scenario NAME | --list]
+  demo.py --build DIR [--out DIR] [--watch] [--scenario NAME | --list]
 
 Makes a fresh machine (C: NTFS with Windows XP and the user's files, D:
 FAT32, E: a CD-ROM holding an image), maps it into a Wine prefix of its own,
@@ -106,6 +106,7 @@ def the_whole_loop(show, m, watch):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--out", help="where the runs are kept (default BUILD/demo)")
     parser.add_argument("--watch", action="store_true", help="the person at $DISPLAY clicks")
     parser.add_argument("--scenario", help="one of --list instead of the whole loop")
     parser.add_argument("--list", action="store_true", help="the scenarios")
@@ -126,7 +127,7 @@ def main():
     if tools.missing():
         print("not built: " + ", ".join(tools.missing()))
         return 1
-    demo_dir = os.path.join(build, "demo")
+    demo_dir = os.path.abspath(args.out) if args.out else os.path.join(build, "demo")
     if args.scenario:
         title, story = demo_scenarios.SCENARIOS[args.scenario]
         out = os.path.join(demo_dir, demo_page.SCENARIO_PREFIX + args.scenario)
