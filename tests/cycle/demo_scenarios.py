@@ -103,17 +103,19 @@ def differs(show, what):
 
 def cd_restore(show, m, watch):
     show.heading("1. A simulated PC with a CD-ROM",
-        "A Windows XP PC whose CD-ROM drive E: holds an image of C: as it was installed.")
+                 "A Windows XP PC whose CD-ROM drive E: holds an image of C: as it was installed.")
     make_demo_machine(show, m, restores_from_cd=True)
     installed = m.snapshot()
 
     show.heading("2. In Windows, files on C: change",
-        "Later, in Windows, a report is overwritten, a file is deleted and an unwanted program lands on the desktop.")
+                 "Later, in Windows, a report is overwritten, a file is deleted and an unwanted program lands on the "
+                 "desktop.")
     change_files_in_windows(show, m, installed)
 
     copy = "D:\\Ghost\\FromCd.gho"
     show.heading("3. Pellucor restores from E:\\SysBak.gho on the CD-ROM, copied to " + copy,
-        "The person chooses 还原系统 and the image on the CD-ROM; Pellucor offers to copy it to a disk first, the person picks D:\\Ghost\\FromCd.gho, confirms, and stays in Windows for now.")
+                 "The person chooses 还原系统 and the image on the CD-ROM; Pellucor offers to copy it to a disk "
+                 "first, the person picks D:\\Ghost\\FromCd.gho, confirms, and stays in Windows for now.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.restore_from_cdrom("E:\\SysBak.gho", copy) + user.closing(), watch)
     on_cd = os.path.join(m.drive("E"), "SysBak.gho")
@@ -126,9 +128,10 @@ def cd_restore(show, m, watch):
     show.boot_ini(m, "boot.ini now:")
 
     show.boot(m, "4. The next start restores C: from the copy",
-        "The PC restarts into DOS by itself and the imaging tool writes C: back from the copy on D:; then Windows starts.")
+              "The PC restarts into DOS by itself and the imaging tool writes C: back from the copy on D:; then "
+              "Windows starts.")
     show.heading("5. C: against C: as installed",
-        "C: holds again what the CD-ROM's image holds: the changes are gone.")
+                 "C: holds again what the CD-ROM's image holds: the changes are gone.")
     changes = describe_changes(installed, m.snapshot())
     if not same:
         return differs(show, "the copy on D: differs from the image on the CD")
@@ -145,7 +148,7 @@ def undone_backup(show, m, watch):
     old = "D:\\Ghost\\Old.gho"
     report = "Documents and Settings/Owner/My Documents/report.txt"
     show.heading("1. A simulated PC with an old image on D:",
-        "A Windows XP PC with an older image of C: in D:\\Ghost\\Old.gho.")
+                 "A Windows XP PC with an older image of C: in D:\\Ghost\\Old.gho.")
     create_machine(m, "--part", "NTFS", "--part", "FAT32")
     m.write_file(report, b"Quarterly report, an old draft\r\n")
     old_state = user_files(m.snapshot())
@@ -157,22 +160,23 @@ def undone_backup(show, m, watch):
     map_into_wine(show, m)
 
     show.heading("2. Pellucor stages a backup to " + IMAGE,
-        "The person stages a backup to " + IMAGE + " and stays in Windows.")
+                 "The person stages a backup to " + IMAGE + " and stays in Windows.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.backup(IMAGE) + user.closing(), watch)
     show.boot(m, "3. The next start runs the backup; the restore menu restores " + IMAGE,
-        "The next start makes the image, and the boot menu offers 还原系统 for it.")
+              "The next start makes the image, and the boot menu offers 还原系统 for it.")
     if not os.path.isfile(m.host_path(IMAGE)):
         raise CycleFailed(IMAGE + " was not written")
     backed_up = user_files(m.snapshot())
     show_imaging_lines(show, m, "Restore.bat")
 
     show.heading("4. In Windows, files on C: change",
-        "Later, in Windows, files on C: change.")
+                 "Later, in Windows, files on C: change.")
     change_files_in_windows(show, m, m.snapshot())
 
     show.heading("5. Pellucor stages a backup over the old image %s, and the user undoes it" % old,
-        "The person stages a backup over the old image, then thinks better of it and presses the undo button.")
+                 "The person stages a backup over the old image, then thinks better of it and presses the undo "
+                 "button.")
     show.run_program(m, user.opening() + user.backup(old, image_exists=True, tag="over-old")
                      + user.undo(user.BACKUP, full=False) + user.closing(), watch)
     show.boot_ini(m, "boot.ini now:")
@@ -182,10 +186,11 @@ def undone_backup(show, m, watch):
     if not choice:
         return differs(show, "boot.ini has no restore entry after the undo")
     show.boot(m, "6. A start into 还原系统: the restore menu restores",
-              "At the next start the person picks 还原系统 and lets the restore menu count down.", boot_choices=[choice], menu=["wait"])
+              "At the next start the person picks 还原系统 and lets the restore menu count down.",
+              boot_choices=[choice], menu=["wait"])
 
     show.heading("7. What the restore menu restored",
-        "What the restore menu restored shows which image it used.")
+                 "What the restore menu restored shows which image it used.")
     now = user_files(m.snapshot())
     if not describe_changes(backed_up, now):
         show.say("   C: is as %s made it: the restore menu restores the image before the undone backup." % IMAGE)
@@ -205,7 +210,8 @@ def cdrom_between(show, m, watch):
     image = "E:\\Ghost\\Xp.gho"
     theirs = "F:\\Ghost\\SysBak.gho"
     show.heading("1. A simulated PC whose CD-ROM is D:, between C: and the data partitions",
-        "A PC whose CD-ROM drive is D:, so that the data partitions are E: and F:; F: holds an image of its own.")
+                 "A PC whose CD-ROM drive is D:, so that the data partitions are E: and F:; F: holds an image of its "
+                 "own.")
     create_machine(m, "--part", "NTFS", "--cdrom", "--part", "FAT32", "--part", "FAT32")
     os.makedirs(os.path.dirname(m.host_path(theirs)), exist_ok=True)
     m.image_of_partition(1, m.host_path(theirs))
@@ -215,15 +221,15 @@ def cdrom_between(show, m, watch):
     map_into_wine(show, m)
 
     show.heading("2. Pellucor stages a backup to " + image + ", on partition 2",
-        "The person stages a backup to an image on E:, the second partition, and stays in Windows.")
+                 "The person stages a backup to an image on E:, the second partition, and stays in Windows.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.backup(image) + user.closing(), watch)
     named = image_partition(show_imaging_lines(show, m, "ghost.bat"))
 
     show.boot(m, "3. The next start runs the backup",
-        "The next start makes the image in DOS, where the drive letters are not Windows' ones.")
+              "The next start makes the image in DOS, where the drive letters are not Windows' ones.")
     show.heading("4. Where the image landed",
-        "The image must be on partition 2 and F:'s own image untouched.")
+                 "The image must be on partition 2 and F:'s own image untouched.")
     on_e = m.host_path(image)
     f_same = os.path.isfile(m.host_path(theirs)) and digest(m.host_path(theirs)) == kept
     show.say("   %s (partition 2): %s" % (image, "%d bytes" % os.path.getsize(on_e) if os.path.isfile(on_e)
@@ -234,16 +240,17 @@ def cdrom_between(show, m, watch):
                              "for it, counting drive letters from D:, the CD-ROM included" % named)
     backed_up = m.snapshot()
     show.heading("5. In Windows, files on C: change",
-        "Later, in Windows, files on C: change.")
+                 "Later, in Windows, files on C: change.")
     change_files_in_windows(show, m, backed_up)
     choice = restore_entry_number(m)
     if not choice:
         raise CycleFailed("boot.ini has no restore entry")
     show.boot(m, "6. A start into 还原系统: the restore menu restores from partition 2",
-              "At the next start the person picks 还原系统 and lets the restore menu count down; it restores from partition 2.",
+              "At the next start the person picks 还原系统 and lets the restore menu count down; it restores from "
+              "partition 2.",
               boot_choices=[choice], menu=["wait"])
     show.heading("7. C: against the backup",
-        "C: holds again what it held when it was backed up.")
+                 "C: holds again what it held when it was backed up.")
     if describe_changes(backed_up, m.snapshot()):
         show.show_changes(backed_up, m.snapshot())
         return differs(show, "C: is not as it was backed up")
@@ -279,7 +286,7 @@ def failed_backup(show, m, watch):
     for number in (1, 2):
         unmount(m.partition(number))
     show.heading("1. A simulated PC whose D: is a %d MB disk" % DATA_DISK_MB,
-        "A PC whose D: is a small disk, and whose C: holds a few megabytes of photos.")
+                 "A PC whose D: is a small disk, and whose C: holds a few megabytes of photos.")
     create_machine(m, "--part", "NTFS:size=%dM" % SYSTEM_DISK_MB, "--part", "FAT32:size=%dM" % DATA_DISK_MB)
     try:
         m.write_file(PHOTOS, os.urandom(PHOTOS_MB << 20))
@@ -296,13 +303,13 @@ def failed_backup(show, m, watch):
 
 def failed_backup_story(show, m, watch):
     show.heading("2. Pellucor stages a backup to " + IMAGE,
-        "The person stages a backup to " + IMAGE + " and stays in Windows.")
+                 "The person stages a backup to " + IMAGE + " and stays in Windows.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.backup(IMAGE) + user.closing(), watch)
     show.boot_ini(m, "boot.ini now:")
 
     show.heading("3. Before the restart, a %d MB download fills D:" % DOWNLOAD_MB,
-        "Before the restart a large download fills D:, so the image will not fit.")
+                 "Before the restart a large download fills D:, so the image will not fit.")
     download = os.path.join(m.partition(2), "setup.iso")
     try:
         with open(download, "wb") as f:
@@ -314,7 +321,8 @@ def failed_backup_story(show, m, watch):
              % (os.path.getsize(download) / 1e6, free_mb(m.partition(2)), PHOTOS_MB))
 
     show.boot(m, "4. The next start runs the backup, and the image disk fills",
-        "At the next start the imaging tool runs out of room on D:; the boot-time side notes the failure and Windows starts.")
+              "At the next start the imaging tool runs out of room on D:; the boot-time side notes the failure and "
+              "Windows starts.")
     image = m.host_path(IMAGE)
     if os.path.isfile(image):
         show.say("   %s: %d bytes are left, a cut-off image" % (IMAGE, os.path.getsize(image)))
@@ -327,7 +335,7 @@ def failed_backup_story(show, m, watch):
         show.say("   boot.ini lists 还原系统, whose restore menu would restore %s" % IMAGE)
 
     show.heading("5. Pellucor's next start: what it says about the backup",
-        "At its next start Pellucor says that the backup did not finish, and what the boot menu does now.")
+                 "At its next start Pellucor says that the backup did not finish, and what the boot menu does now.")
     said = program_start_says(show, m, watch)
     show.boot_ini(m, "boot.ini now:")
     if not said:
