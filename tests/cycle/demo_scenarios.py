@@ -384,10 +384,14 @@ def lost_files(show, m, watch):
     show_record(show, m)
     show.boot_ini(m, "boot.ini now:")
 
-    show.heading("5. Pellucor's next start", "At its next start Pellucor says what became of the staged backup.")
+    show.heading("5. Pellucor's next start")
     said = program_start_says(show, m, watch)
-    if not said:
+    if said:
+        show.record.story("At its next start Pellucor says what became of the staged backup.")
+    else:
         show.say("   Pellucor said nothing at its start.")
+        show.record.story("At its next start Pellucor says nothing about the backup that never ran: its main "
+                          "window opens as usual.")
     show.heading("6. C: against before the staging",
                  "Nothing was backed up: the user's files on C: are as before, and the boot files the "
                  "staging wrote stay there, out of the way, for a later operation.")
