@@ -32,4 +32,7 @@ ExternalProject_Add(windows
   BUILD_ALWAYS ON
   INSTALL_COMMAND ""
   DEPENDS payloads
-  USES_TERMINAL_BUILD ON)
+  USES_TERMINAL_BUILD ON
+  # The run command configures the Windows side through this step and then
+  # builds only the program and the driver there, not every test program.
+  STEP_TARGETS configure)

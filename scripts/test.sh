@@ -26,7 +26,12 @@ bash "$root/scripts/test-machine.sh" "$build"
 # The window tests need an X display; use a private Xvfb unless one is given.
 source "$root/scripts/xvfb.sh"
 start_private_xvfb 1024x768x24
-trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+# The disks of a set size that the test machine and the whole cycles mount
+# go at the end, their files kept, so that `rm -rf build` works.
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true
+      WINEPREFIX="$build/cycle/prefix" wineserver -k 2>/dev/null || true
+      bash "$root/scripts/release-mounts.sh" "$build/cycle"
+      bash "$root/scripts/release-mounts.sh" "$build/test-machine"' EXIT
 
 # Tests that drive windows through X (label gui) get a second try: a key
 # that X delivers while Wine is still settling a window is a fault of the

@@ -192,7 +192,10 @@ void load(DosMachine& dos, const GhostCommand& command) {
 }  // namespace
 
 int runGhost(DosMachine& dos, ProgramContext& ctx) {
-  dos.trace.add(TraceKind::kScreen, "Symantec Ghost 11.0 (simulated) " + ctx.commandLine);
+  // The banner, then the command line on a line of its own, as the
+  // tool's first screen shows them.
+  dos.trace.add(TraceKind::kScreen, "Symantec Ghost 11.0 (simulated)");
+  dos.trace.add(TraceKind::kScreen, ctx.commandLine);
   try {
     std::string error;
     auto command = parseGhostCommandLine(ctx.args, error);

@@ -5,7 +5,12 @@
 // each control as the screen shows it with its keys, and waits for them.
 // When the person answers otherwise and Pellucor stops the operation, it
 // says so at once, says what that means for the machine, and asks again from
-// the operation's first step; when they close Pellucor, the run ends. With
+// the operation's first step. A window the script did not ask for (a
+// refusal of a path or mode the person chose, the Browse dialog, the undo's
+// question) is theirs: the run says what it is, waits until they answer it,
+// says what that leaves for the next start and asks again from the
+// operation's first step. A refusal of what the script itself asked for is
+// still Pellucor's fault. When they close Pellucor, the run ends. With
 // --pictures DIR it keeps a picture of each window shown. Prints what it
 // sees, in UTF-8.
 //
@@ -17,6 +22,7 @@
 // line then reads "The run ends here.".
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -86,13 +92,51 @@ struct StepFailed : std::runtime_error {
 // Watch mode: Pellucor came to rest at its main window where the script
 // expects another window, after the person answered otherwise.
 struct AnotherWay {};
+// Watch mode: Pellucor shows a window the script did not ask for, which the
+// person's own input or button led to; `why` says what they did, when known.
+struct Unasked {
+  HWND window;
+  std::string why;
+  bool reported = false;  // the window's line and picture are out already
+};
+// A window counts as one the script did not ask for once it has stayed a
+// while unmatched: a dialog can show a moment before its caption is set.
+class UnaskedSighting {
+ public:
+  // `now`: the window seen at this look, or none; returns it once it has
+  // been seen at every look for kSettleMs.
+  HWND settled(HWND now) {
+    if (now != seen_) {
+      seen_ = now;
+      since_ = GetTickCount();
+      return nullptr;
+    }
+    return now && GetTickCount() - since_ >= kSettleMs ? now : nullptr;
+  }
+
+ private:
+  static constexpr DWORD kSettleMs = 700;
+  HWND seen_ = nullptr;
+  DWORD since_ = 0;
+};
+
 // Watch mode: the run cannot go on with the person (they closed Pellucor).
 struct RunEnds {
   std::string what;
 };
 
+// A text with line breaks (a message box's) goes on indented under its
+// line, so that a trace keeps its shape.
 void say(const std::string& utf8) {
-  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::string text;
+  bool lineStart = false;
+  for (char c : utf8) {
+    if (c == '\r') continue;
+    if (lineStart && c != '\n') text += "        ";
+    text += c;
+    lineStart = c == '\n';
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
@@ -150,6 +194,8 @@ class Driver {
   void run(const std::vector<Step>& steps) {
     program_ = std::make_unique<Program>(options_.exe);
     std::optional<size_t> operationStart;
+    // The last step that saw an operation staged (the undo button shown).
+    std::optional<size_t> stagedAt;
     for (size_t i = 0; i < steps.size(); ++i) {
       const Step& step = steps[i];
       // An operation begins where its mode is chosen, an undo at the undo
@@ -159,12 +205,24 @@ class Driver {
       }
       try {
         perform(step);
+        if (step.verb == "cansle") stagedAt = i;
       } catch (const AnotherWay&) {
         explainAnotherWay();
         if (!operationStart) throw RunEnds{"The run cannot ask this again."};
-        say(">> Once more, from the start of the operation. (To end the run instead, close "
-            "Pellucor: " +
-            onScreen(gui::windowText(control(kIdEsc))) + ".)");
+        askAgain();
+        i = *operationStart - 1;
+      } catch (const Unasked& unasked) {
+        followThePerson(unasked);
+        // Past a staging that is still in place, the step that makes sense
+        // is the one the person left; otherwise the operation's first.
+        if (stagedAt && *stagedAt < i && operationStart && *stagedAt > *operationStart &&
+            undoShown() && gui::windowText(control(kIdCansle)) == steps[*stagedAt].fields[0]) {
+          say(">> The operation is still staged: go on from where you left it.");
+          --i;
+          continue;
+        }
+        if (!operationStart) throw RunEnds{"The run cannot ask this again."};
+        askAgain();
         i = *operationStart - 1;
       } catch (const StepFailed& failure) {
         throw std::runtime_error("step " + std::to_string(step.line) + " (" + step.verb +
@@ -181,6 +239,12 @@ class Driver {
   }
 
  private:
+  void askAgain() {
+    say(">> Once more, from the start of the operation. (To end the run instead, close "
+        "Pellucor: " +
+        onScreen(gui::windowText(control(kIdEsc))) + ".)");
+  }
+
   DWORD bound() const { return options_.watch ? kPersonBoundMs : gui::kWaitBoundMs; }
 
   void perform(const Step& step) {
@@ -195,12 +259,14 @@ class Driver {
       notices(f[0]);
     } else if (step.verb == "mode") {
       const bool restore = f[0] == "restore";
+      askedMode_ = f[0];
       HWND radio = control(restore ? kIdRestore : kIdBackup);
       act(
           "select " + onScreen(gui::windowText(radio)), [&] { gui::click(radio); },
           [&] { return SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED; }, true);
     } else if (step.verb == "path") {
       HWND edit = control(kIdEdit1);
+      askedPath_ = f[0];
       act(
           "type the image path " + u(f[0]), [&] { gui::setText(edit, f[0]); },
           [&] { return gui::windowText(edit) == f[0]; }, true);
@@ -251,7 +317,18 @@ class Driver {
           [&] { return !IsWindowVisible(dialog); });
       last_ = {"the save dialog", "its Save button", "another way out of it"};
     } else if (step.verb == "exit") {
-      if (!program_->waitForExit(bound())) throw StepFailed("the program did not end");
+      // The person may press another button than the one asked for (the
+      // undo instead of 退出): what it opens is theirs to answer.
+      HWND other = nullptr;
+      UnaskedSighting sighting;
+      gui::waitUntil(
+          [&] {
+            other = options_.watch ? sighting.settled(unaskedWindow()) : nullptr;
+            return other || !program_->running();
+          },
+          bound());
+      if (other) throw Unasked{other, ""};
+      if (!program_->waitForExit(0)) throw StepFailed("the program did not end");
       say("  the program has ended");
     }
   }
@@ -321,7 +398,18 @@ class Driver {
     const std::string shownText = gui::windowText(GetDlgItem(box, kMessageBoxTextId));
     say("  window shown: message box \"" + u(shownCaption) + "\": " + u(shownText));
     picture(box, name);
+    // A path or mode the person set instead of what the run asked for is
+    // their choice, and so is whatever Pellucor answers to it; for the
+    // script's own input a box other than the one expected is Pellucor's
+    // fault.
+    if (options_.watch) {
+      const std::string own = personsOwnInput();
+      if (!own.empty()) throw Unasked{box, own, true};
+    }
     if (shownCaption != caption || !matchesExpectedText(shownText, text)) {
+      // With an operation staged the undo button shows, and pressing it
+      // instead of the one asked for brings its own question.
+      if (options_.watch && undoShown()) throw Unasked{box, "", true};
       throw StepFailed("expected the message box \"" + u(caption) + "\": " + u(text));
     }
     const int id = buttonId(button);
@@ -367,11 +455,114 @@ class Driver {
   }
 
   void explainAnotherWay() const {
-    say("!! You " + (last_.given.empty() ? std::string("answered otherwise") : last_.given) +
-        " at " + last_.window + ", where the run asked for " + last_.asked + ".");
+    if (last_.window.empty()) {
+      say("!! Pellucor is back at its main window before the run's next step.");
+    } else {
+      say("!! You " + (last_.given.empty() ? std::string("answered otherwise") : last_.given) +
+          " at " + last_.window + ", where the run asked for " + last_.asked + ".");
+    }
     say("   What happened: Pellucor stops the operation at any answer but the one that goes on, "
         "and says nothing more. Its main window is back.");
     say("   For the machine: " + machineState());
+  }
+
+  bool undoShown() const {
+    HWND undo = main_ ? gui::findControl(main_, kIdCansle) : nullptr;
+    return undo && IsWindowVisible(undo) && program_ && program_->running();
+  }
+
+  // What the person set in the main window that differs from what the run
+  // asked for, in words; "" when it is all as asked.
+  std::string personsOwnInput() const {
+    if (!main_) return "";
+    std::string differences;
+    const std::string path = gui::windowText(gui::findControl(main_, kIdEdit1));
+    if (!askedPath_.empty() && path != askedPath_) {
+      differences = "you typed the path " + u(path) + " instead of " + u(askedPath_);
+    }
+    if (!askedMode_.empty()) {
+      HWND asked = gui::findControl(main_, askedMode_ == "restore" ? kIdRestore : kIdBackup);
+      HWND other = gui::findControl(main_, askedMode_ == "restore" ? kIdBackup : kIdRestore);
+      if (asked && other && SendMessageA(other, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+        differences += (differences.empty() ? "you chose " : " and chose ") +
+                       onScreen(gui::windowText(other)) + " instead of " +
+                       onScreen(gui::windowText(asked));
+      }
+    }
+    return differences;
+  }
+
+  // A dialog the program shows besides the one a step waits for, while its
+  // main window waits for it to be answered (a modal window disables its
+  // owner): a message box, the timeout dialog or a file dialog.
+  HWND unaskedWindow() const {
+    if (!main_ || !program_->running() || IsWindowEnabled(main_)) return nullptr;
+    for (HWND hwnd : gui::visibleTopLevelWindows(program_->processId())) {
+      // The shell's progress window of a copy asks nothing.
+      const bool progress = FindWindowExA(hwnd, nullptr, "msctls_progress32", nullptr) != nullptr;
+      if (hwnd != main_ && !progress &&
+          (gui::windowClass(hwnd) == "#32770" || isTimeoutDialog(hwnd))) {
+        return hwnd;
+      }
+    }
+    return nullptr;
+  }
+
+  static std::string describeWindow(HWND window) {
+    if (isMessageBox(window)) {
+      return "the message box \"" + u(gui::windowText(window)) +
+             "\": " + u(gui::windowText(GetDlgItem(window, kMessageBoxTextId)));
+    }
+    if (isTimeoutDialog(window)) return "the timeout dialog \"" + u(kForm2Caption) + "\"";
+    return "the dialog \"" + u(gui::windowText(window)) + "\"" +
+           (isSaveDialog(window) ? " (a file dialog: what you pick there becomes the image path)"
+                                 : "");
+  }
+
+  // The person's own way through Pellucor: each window they opened is
+  // shown to them and left to them until Pellucor is back at its main
+  // window; then what that leaves for the next start.
+  void followThePerson(const Unasked& unasked) {
+    if (!unasked.why.empty()) {
+      std::string why = unasked.why;
+      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      say("!! " + why + ", so Pellucor answers something the run did not ask for.");
+    } else {
+      say("!! Pellucor opened a window the run did not ask for: you pressed another button "
+          "than the one asked for.");
+    }
+    HWND window = unasked.window;
+    bool reported = unasked.reported;
+    while (window) {
+      if (!reported) {
+        say("  window shown: " + describeWindow(window));
+        picture(window, "your-choice");
+      }
+      reported = false;
+      say(">> This one is yours: answer it as you like. The run waits until it is closed.");
+      std::string how;
+      if (isMessageBox(window)) {
+        AnswerWatch watch(window);
+        if (!watch.waitUntilClosed(bound())) throw StepFailed("the window was not answered");
+        how = describeAnswer(watch);
+      } else if (!gui::waitUntil([&] { return !IsWindowVisible(window) || !program_->running(); },
+                                 bound())) {
+        throw StepFailed("the window was not answered");
+      }
+      if (!how.empty()) say("  you " + how);
+      window = nullptr;
+      gui::waitUntil(
+          [&] {
+            if (!program_->running()) return true;
+            window = unaskedWindow();
+            return window || atRestAtTheMainWindow();
+          },
+          bound());
+      if (!program_->running()) throw RunEnds{"Pellucor was closed before the run's end."};
+    }
+    const std::string path = gui::windowText(control(kIdEdit1));
+    say("   Pellucor is back at its main window, the path field reading \"" + u(path) +
+        "\". What that leaves for the next start: " + machineState());
   }
 
   // What the next start of the machine does, as boot.ini and the undo
@@ -406,8 +597,20 @@ class Driver {
       say("  " + what);
       action();
     }
-    gui::waitUntil([&] { return done() || !program_->running(); }, bound());
+    // A step on the main window may meet a window the person opened; a
+    // step on a dialog has that dialog in front, asked for.
+    const bool onTheMainWindow = options_.watch && main_ && IsWindowEnabled(main_);
+    HWND unasked = nullptr;
+    UnaskedSighting sighting;
+    gui::waitUntil(
+        [&] {
+          if (done() || !program_->running()) return true;
+          unasked = onTheMainWindow ? sighting.settled(unaskedWindow()) : nullptr;
+          return unasked != nullptr;
+        },
+        bound());
     if (done()) return;
+    if (unasked) throw Unasked{unasked, personsOwnInput()};
     if (options_.watch && !program_->running())
       throw RunEnds{"Pellucor was closed before the run's end."};
     throw StepFailed("this did not happen: " + what);
@@ -445,6 +648,8 @@ class Driver {
   template <typename Match>
   HWND waitFor(const std::string& what, Match match) {
     HWND found = nullptr;
+    HWND unasked = nullptr;
+    UnaskedSighting sighting;
     bool atRest = false;
     gui::waitUntil(
         [&] {
@@ -455,11 +660,14 @@ class Driver {
             }
           }
           if (!program_->running()) return true;
+          unasked = options_.watch ? sighting.settled(unaskedWindow()) : nullptr;
+          if (unasked) return true;
           atRest = options_.watch && main_ && atRestAtTheMainWindow();
           return atRest;
         },
         bound());
     if (found) return found;
+    if (unasked) throw Unasked{unasked, personsOwnInput()};
     if (atRest) throw AnotherWay{};
     if (options_.watch && !program_->running())
       throw RunEnds{"Pellucor was closed before the run's end."};
@@ -500,6 +708,9 @@ class Driver {
   int pictures_ = 0;
   LastAnswer last_;
   bool restartAsked_ = false;
+  // What the script asked the person to set in the main window.
+  std::string askedPath_;
+  std::string askedMode_;
 };
 
 Options parseOptions(int argc, char** argv) {

@@ -2,7 +2,7 @@
 """The whole loop on a simulated machine, for a person to watch: what
 scripts/run.sh shows after building.
 
-  demo.py --build DIR [--watch] [--scenario NAME | --list]
+  demo.py --build DIR [--out DIR] [--watch] [--scenario NAME | --list]
 
 Makes a fresh machine (C: NTFS with Windows XP and the user's files, D:
 FAT32, E: a CD-ROM holding an image), maps it into a Wine prefix of its own,
@@ -50,11 +50,14 @@ LOOP_TITLE = "Pellucor's whole loop on a simulated PC: back up C:, change it, re
 
 
 def the_whole_loop(show, m, watch):
-    show.heading("1. A simulated PC")
+    show.heading("1. A simulated PC", "A Windows XP PC with the user's files on C:, an empty D: and a CD-ROM drive; "
+                 "nothing to see yet.")
     make_demo_machine(show, m)
     installed = m.snapshot()
 
-    show.heading("2. Pellucor under Wine stages a backup to " + IMAGE)
+    show.heading("2. Pellucor under Wine stages a backup to " + IMAGE,
+                 "The person opens Pellucor, keeps 备份系统 and the path " + IMAGE + ", presses 备 份, "
+                 "confirms, keeps 3 seconds for the boot menu and stays in Windows for now.")
     introduce_program(show, watch)
     show.run_program(m, user.opening() + user.backup(IMAGE, timeout="3") + user.closing(), watch)
     staged = m.snapshot()
@@ -65,7 +68,9 @@ def the_whole_loop(show, m, watch):
     if os.path.isfile(main_window):
         shutil.copyfile(main_window, os.path.join(show.record.directory, "pellucor.png"))
 
-    show.boot(m, "3. The next start runs the backup")
+    show.boot(m, "3. The next start runs the backup",
+              "The PC restarts into DOS by itself: the imaging tool writes C: into the image on D:, and "
+              "the PC starts Windows again, its boot menu now offering 还原系统.")
     if not os.path.isfile(m.host_path(IMAGE)):
         raise CycleFailed(IMAGE + " was not written")
     backed_up = m.snapshot()
@@ -74,16 +79,20 @@ def the_whole_loop(show, m, watch):
     show.show_changes(installed, backed_up, "     ")
     show.boot_ini(m, "boot.ini now, with the restore entry:")
 
-    show.heading("4. In Windows, files on C: change")
+    show.heading("4. In Windows, files on C: change",
+                 "Later, in Windows, a report is overwritten, a file is deleted and an unwanted program "
+                 "lands on the desktop.")
     change_files_in_windows(show, m, backed_up)
 
     choice = restore_entry_number(m)
     if not choice:
         raise CycleFailed("boot.ini has no restore entry")
     show.boot(m, "5. The next start: 还原系统 in the boot menu, the restore menu restores",
+              "At the next start the person picks 还原系统 in the boot menu and lets the restore menu "
+              "count down: C: is written back from the image and Windows starts.",
               boot_choices=[choice], menu=["wait"])
 
-    show.heading("6. C: against the backup")
+    show.heading("6. C: against the backup", "C: holds again what it held when it was backed up.")
     changes = describe_changes(backed_up, m.snapshot())
     if changes:
         show.show_changes(backed_up, m.snapshot())
@@ -97,9 +106,12 @@ def the_whole_loop(show, m, watch):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--out", help="where the runs are kept (default BUILD/demo)")
     parser.add_argument("--watch", action="store_true", help="the person at $DISPLAY clicks")
     parser.add_argument("--scenario", help="one of --list instead of the whole loop")
     parser.add_argument("--list", action="store_true", help="the scenarios")
+    parser.add_argument("--check", action="store_true",
+                        help="only check the arguments (the run command asks before it builds)")
     args = parser.parse_args()
     if args.list:
         for name, (title, _) in demo_scenarios.SCENARIOS.items():
@@ -108,12 +120,14 @@ def main():
     if args.scenario and args.scenario not in demo_scenarios.SCENARIOS:
         print("no scenario %s; there are: %s" % (args.scenario, ", ".join(demo_scenarios.SCENARIOS)))
         return 1
+    if args.check:
+        return 0
     build = os.path.abspath(args.build)
     tools = Tools(ROOT, build)
     if tools.missing():
         print("not built: " + ", ".join(tools.missing()))
         return 1
-    demo_dir = os.path.join(build, "demo")
+    demo_dir = os.path.abspath(args.out) if args.out else os.path.join(build, "demo")
     if args.scenario:
         title, story = demo_scenarios.SCENARIOS[args.scenario]
         out = os.path.join(demo_dir, demo_page.SCENARIO_PREFIX + args.scenario)
@@ -158,6 +172,8 @@ def finish_pages(demo_dir, out):
     for page in demo_page.write_pages(demo_dir):
         for missing in demo_page.missing_files(page):
             print("page %s links a file that is not there: %s" % (page, missing))
+        for blank in demo_page.blank_pictures(page):
+            print("page %s shows a blank picture: %s" % (page, blank))
     return os.path.join(out, demo_page.PAGE)
 
 

@@ -4,6 +4,8 @@ command leaves it: every picture, trace and page they link must be there,
 by a relative link, and the steps show in the order they ran."""
 
 import os
+import re
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -11,6 +13,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import demo_page  # noqa: E402
+import dos_screens  # noqa: E402
+import picture_captions  # noqa: E402
 from run_record import RunRecord  # noqa: E402
 
 
@@ -25,11 +29,12 @@ def record_run(directory, title, steps):
     record = RunRecord(directory, title, "bash scripts/run.sh")
     for step_title, lines, pictures, logs in steps:
         record.step(step_title)
+        record.story("The person presses 备 份 and answers the questions.")
         for line in lines:
             record.line(line)
         for name in pictures:
             touch(os.path.join(directory, name))
-            record.picture(os.path.join(directory, name))
+            record.picture(os.path.join(directory, name), picture_captions.caption(os.path.basename(name)))
         for name in logs:
             touch(os.path.join(directory, name))
             record.log(os.path.join(directory, name))
@@ -93,6 +98,41 @@ class PagesTest(unittest.TestCase):
                                           "dos1-start1-01-boot-menu.png", "start-1.log")]
         self.assertEqual(places, sorted(places))
         self.assertIn("message box &lt;备份系统&gt;", text)
+
+    def test_a_blank_picture_is_named(self):
+        # A DOS screen as the run draws it, and a window picture read from
+        # the screen before it was drawn: all black.
+        pictures = os.path.join(self.demo, "pictures")
+        screen = dos_screens.screens_of("=== Start 1 ===\n    | 欢迎使用\n    | Welcome\n")[0]
+        dos_screens.render(screen, os.path.join(pictures, "dos1-start1-01-boot-menu.png"))
+        subprocess.run(["convert", "-size", "40x30", "xc:black",
+                        os.path.join(pictures, "program1-02-backup-question.png")], check=True)
+        page = os.path.join(self.demo, "index.html")
+        # The main window's stand-in is no picture at all: as good as blank.
+        self.assertEqual(demo_page.blank_pictures(page), ["pictures/program1-01-main-window.png",
+                                                          "pictures/program1-02-backup-question.png"])
+
+    def test_each_picture_says_what_it_shows(self):
+        with open(os.path.join(self.demo, "index.html"), encoding="utf-8") as f:
+            text = f.read()
+        cases = [
+            ("program1-01-main-window.png", "main window"),
+            ("program1-02-backup-question.png", "asks to confirm"),
+            ("dos1-start1-01-boot-menu.png", "boot menu"),
+        ]
+        for name, words in cases:
+            with self.subTest(name=name):
+                figure = re.search(r'<figure[^>]*><a href="pictures/%s">.*?</figure>' % re.escape(name), text)
+                self.assertIsNotNone(figure)
+                self.assertIn(words, re.search(r"<figcaption>(.*?)</figcaption>", figure.group(0)).group(1))
+
+    def test_each_step_tells_its_story_before_its_pictures_and_folds_its_trace(self):
+        with open(os.path.join(self.demo, "index.html"), encoding="utf-8") as f:
+            text = f.read()
+        step = text[text.index("2. Pellucor stages a backup"):text.index("3. The next start")]
+        self.assertLess(step.index("The person presses 备 份"), step.index("<figure"))
+        self.assertLess(step.index("<figure"), step.index("<details>"))
+        self.assertIn("window shown", step[step.index("<details>"):])
 
     def test_without_the_whole_loop_the_index_lists_the_scenarios(self):
         os.remove(os.path.join(self.demo, "run.json"))

@@ -9,6 +9,7 @@ import re
 import subprocess
 
 import dos_screens
+import picture_captions
 from machine import (ADDED_FILE, CHANGED_FILE, REMOVED_FILE, USER_FILES, CycleFailed, Progress,
                      describe_changes)
 
@@ -31,11 +32,18 @@ class Show:
         print(text, flush=True)
         self.record.line(text)
 
-    def heading(self, text):
+    def heading(self, text, story=""):
+        """Starts a step; `story` tells it in one plain sentence, what the
+        person sees and decides, for the page beside its pictures."""
         print(flush=True)
         print(text, flush=True)
         print("-" * len(text.encode("gbk")), flush=True)
         self.record.step(text)
+        if story:
+            self.record.story(story)
+
+    def picture(self, png):
+        self.record.picture(png, picture_captions.caption(os.path.basename(png)))
 
     def show_changes(self, before, after, indent="   "):
         changes = describe_changes(before, after)
@@ -65,7 +73,7 @@ class Show:
             raise
         finally:
             for png in self.convert_pictures(pictures, "program%d-" % self.program_runs):
-                self.record.picture(png)
+                self.picture(png)
         return lines
 
     @staticmethod
@@ -79,10 +87,10 @@ class Show:
             written.append(png)
         return written
 
-    def boot(self, m, title, **kwargs):
+    def boot(self, m, title, story="", **kwargs):
         """One start of the machine until Windows starts, shown short; the
         full trace and the DOS screens are kept."""
-        self.heading(title)
+        self.heading(title, story)
         self.starts += 1
         with Progress("the simulated machine starts"):
             try:
@@ -106,7 +114,10 @@ class Show:
         pictures = os.path.join(self.record.directory, "pictures")
         os.makedirs(pictures, exist_ok=True)
         for png in dos_screens.save_screens(trace, pictures, "dos%d" % self.starts):
-            self.record.picture(png)
+            # The page shows the text, not the black around it.
+            subprocess.run(["convert", png, "-trim", "+repage", "-bordercolor", "black", "-border", "8", png],
+                           check=True)
+            self.picture(png)
 
 
 def make_demo_machine(show, m, restores_from_cd=False):
@@ -166,8 +177,19 @@ SCRIPT_PATHS = [
 ]
 
 
-def shortened(line, width=118):
-    return line if len(line) <= width else line[:width - 3] + "..."
+def wrapped_line(line, width=118):
+    """A long trace line in pieces of at most `width` characters, broken
+    at spaces where it can be; the pieces after the first are indented
+    under it."""
+    indent = " " * (len(line) - len(line.lstrip()) + 3)
+    pieces = []
+    while len(line) > width:
+        cut = line.rfind(" ", len(indent), width)
+        if cut <= len(indent):
+            cut = width
+        pieces.append(line[:cut].rstrip())
+        line = indent + line[cut:].lstrip()
+    return pieces + [line]
 
 
 def script_path(commands):
@@ -180,16 +202,21 @@ def script_path(commands):
 def short_trace(trace):
     lines = []
     commands = []
+    # Where this start's stages began: the way the scripts went is known
+    # only at its end, but reads best before what the imaging tool did.
+    first_tool_line = None
     for line in trace.splitlines():
         if line.startswith("    > "):
             commands.append(line)
         if line.startswith("=== Start"):
             lines.append(line.strip("= ").replace("Start", "start"))
             commands = []
+            first_tool_line = None
         elif line.startswith("  --> "):
             path = script_path(commands)
             if path:
-                lines.append("   boot-time scripts: " + path)
+                at = first_tool_line if first_tool_line is not None else len(lines)
+                lines.insert(at, "   boot-time scripts: " + path)
             lines.append("   => " + line[6:])
         elif line.startswith("result:"):
             lines.append(line)
@@ -198,5 +225,7 @@ def short_trace(trace):
         else:
             stage = STAGE.match(line)
             if stage and not stage.group(1).startswith(("DOS: no stand-in", "files changed")):
-                lines.append(shortened("   " + stage.group(1)))
+                if first_tool_line is None and stage.group(1).startswith(("Ghost", "WBAT")):
+                    first_tool_line = len(lines)
+                lines += wrapped_line("   " + stage.group(1))
     return lines

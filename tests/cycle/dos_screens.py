@@ -168,11 +168,18 @@ def screen_rows(screen):
 def annotate(args, column, row, char):
     if char == " ":
         return
+    x, y = column * CELL_W, row * CELL_H + BASELINE
+    if char_width(char) == 2 and unicodedata.east_asian_width(char) not in ("W", "F"):
+        # A double-byte character whose face in the font is narrow (the
+        # star, the curly quotes): the display system draws it across its
+        # two cells, so it is stretched to them.
+        args += ["-draw", "affine 2,0,0,1,%d,%d text 0,0 '%s'" % (x, y, char)]
+        return
     if char in "\\@":
         char = "\\" + char
     elif char == "%":
         char = "%%"
-    args += ["-annotate", "+%d+%d" % (column * CELL_W, row * CELL_H + BASELINE), char]
+    args += ["-annotate", "+%d+%d" % (x, y), char]
 
 
 def fill_cells(args, colour, left, top, right, bottom):

@@ -119,6 +119,22 @@ class ScreensTest(unittest.TestCase):
             self.assertEqual(size, "640x400")
             self.assertTrue(written[3].endswith("t-start1-04-restore-menu.png"))
 
+    def test_a_double_byte_character_fills_both_its_cells(self):
+        # Cell 0 holds the character, cell 1 must not stay black; "x" after
+        # it starts at cell 2. The star and the curly quotes have narrow
+        # faces in the font, a Chinese character a wide one.
+        for char in ("☆", "“", "还"):
+            with self.subTest(char=char), tempfile.TemporaryDirectory() as out:
+                screen = dos_screens.Screen(1)
+                screen.lines = [char + "x"]
+                png = os.path.join(out, "s.png")
+                dos_screens.render(screen, png)
+                colours = subprocess.run(
+                    ["convert", png, "-crop", "%dx%d+%d+0" % (dos_screens.CELL_W, dos_screens.CELL_H,
+                                                             dos_screens.CELL_W), "+repage", "-format", "%k",
+                     "info:"], stdout=subprocess.PIPE, check=True).stdout.decode()
+                self.assertNotEqual(colours, "1")
+
     def test_the_face_is_a_text_mode_one(self):
         self.assertIn("unifont", dos_screens.font_file().lower())
 

@@ -286,7 +286,12 @@ class Machine:
         if watch:
             args.append("--watch")
         self.take_hive_from_c()
-        process = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        # A person at the screen may open the file dialog, which starts in
+        # the program's working folder: C:\ of the simulated PC, not the
+        # folder the run was started from (Wine's Z:, which the driver
+        # still needs to reach the program and the script).
+        process = subprocess.Popen(args, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                   cwd=self.partition(1) if watch else None)
         lines = []
         for raw in process.stdout:
             line = raw.decode("utf-8", "replace").rstrip("\r\n")
@@ -295,7 +300,11 @@ class Machine:
         status = process.wait()
         self.keep_hive_on_c()
         if status != 0:
-            raise CycleFailed("the program did not go as the user script says:\n" + "\n".join(lines[-12:]))
+            # The driver's reason leads, so that a one-line summary has it.
+            reasons = [l[len("cycle driver: "):] for l in lines if l.startswith("cycle driver: ")]
+            raise CycleFailed("the program did not go as the user script says: %s\n%s"
+                              % (reasons[-1] if reasons else "the driver ended with status %d" % status,
+                                 "\n".join(lines[-12:])))
         return lines
 
     def boot(self, boot_choices=(), menu=(), max_starts=None):

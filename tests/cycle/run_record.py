@@ -1,5 +1,6 @@
 """What one run of the run command showed, step by step, kept for its page:
-each step's title, the lines printed under it, its pictures and its logs.
+each step's title, the plain sentence that tells it, the lines printed under
+it, its pictures with what each shows, and its logs.
 Files are kept by their path relative to the run's folder, so the page can
 link them without a server. Saved as RUN_DIR/run.json.
 """
@@ -19,7 +20,11 @@ class RunRecord:
         self.outcome = "did not finish"
 
     def step(self, title):
-        self.steps.append({"title": title, "lines": [], "pictures": [], "logs": []})
+        self.steps.append({"title": title, "story": "", "lines": [], "pictures": [], "logs": []})
+
+    def story(self, sentence):
+        """What the person sees and decides in this step, in one sentence."""
+        self._current()["story"] = sentence
 
     def _current(self):
         if not self.steps:
@@ -32,8 +37,8 @@ class RunRecord:
     def _relative(self, path):
         return os.path.relpath(os.path.abspath(path), self.directory).replace(os.sep, "/")
 
-    def picture(self, path):
-        self._current()["pictures"].append(self._relative(path))
+    def picture(self, path, caption=""):
+        self._current()["pictures"].append({"file": self._relative(path), "caption": caption})
 
     def log(self, path):
         self._current()["logs"].append(self._relative(path))

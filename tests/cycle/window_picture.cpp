@@ -37,7 +37,11 @@ struct MemoryDc {
   }
 };
 
-bool takePicture(HWND window, Picture& picture) {
+// Where a picture is read from: the screen, or the window's own surface
+// (for a window the screen reads back black, as Wine's file dialogs are).
+enum class Source { kScreen, kWindow };
+
+bool takePicture(HWND window, Picture& picture, Source source = Source::kScreen) {
   RECT rect{};
   if (!GetWindowRect(window, &rect)) return false;
   picture.width = rect.right - rect.left;
@@ -50,8 +54,14 @@ bool takePicture(HWND window, Picture& picture) {
   UniqueGdiObject bitmap(CreateCompatibleBitmap(screen.dc, picture.width, picture.height));
   if (!bitmap) return false;
   HGDIOBJ previous = SelectObject(memory.dc, bitmap.get());
-  const BOOL copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, screen.dc, rect.left,
-                             rect.top, SRCCOPY | CAPTUREBLT);
+  BOOL copied = FALSE;
+  if (source == Source::kScreen) {
+    copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, screen.dc, rect.left, rect.top,
+                    SRCCOPY | CAPTUREBLT);
+  } else if (HDC own = GetWindowDC(window)) {
+    copied = BitBlt(memory.dc, 0, 0, picture.width, picture.height, own, 0, 0, SRCCOPY);
+    ReleaseDC(window, own);
+  }
   SelectObject(memory.dc, previous);
   if (!copied) return false;
 
@@ -89,6 +99,21 @@ bool writeBitmap(const Picture& picture, const std::string& path) {
   return static_cast<bool>(out);
 }
 
+// A window read from the screen before it has drawn itself is one colour
+// (a file dialog fills its list late): not yet its picture.
+bool oneColour(const Picture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return true;
+  const size_t stride = picture.rows.size() / static_cast<size_t>(picture.height);
+  const unsigned char* first = picture.rows.data();
+  for (int y = 0; y < picture.height; ++y) {
+    const unsigned char* row = picture.rows.data() + stride * static_cast<size_t>(y);
+    for (int x = 0; x < picture.width * 3; x += 3) {
+      if (row[x] != first[0] || row[x + 1] != first[1] || row[x + 2] != first[2]) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
@@ -98,11 +123,18 @@ std::string saveWindowPicture(HWND window, const std::string& bmpPath) {
   for (int tries = 0; tries < kSettleTries; ++tries) {
     Sleep(kSettleIntervalMs);
     if (!takePicture(window, now)) return "the window could not be read from the screen";
-    if (now.width == before.width && now.height == before.height && now.rows == before.rows) break;
+    if (now.width == before.width && now.height == before.height && now.rows == before.rows &&
+        !oneColour(now)) {
+      break;
+    }
     before = std::move(now);
     now = Picture{};
   }
   if (now.rows.empty()) now = before;
+  if (oneColour(now)) {
+    Picture own;
+    if (takePicture(window, own, Source::kWindow) && !oneColour(own)) now = std::move(own);
+  }
   return writeBitmap(now, bmpPath) ? std::string() : "cannot write " + bmpPath;
 }
 
