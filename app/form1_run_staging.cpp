@@ -112,9 +112,8 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     warn(leftoverCopyStays(layout.bootBak(), form_.OpName));
     return false;
   }
-  const std::uint64_t now = currentFileTime();
-  form_.StagingId = stagingIdFrom(now);
-  saveMenuTarget(layout, form_.OpName, image, now, form_.StagingId);
+  form_.StagingId = stagingIdFrom(currentFileTime());
+  saveMenuTarget(layout, image, form_.StagingId);
   if (backup) {
     // The user has agreed to replace it: a read-only, hidden or system
     // image would stop the dump, and the boot-time side cannot unlock it

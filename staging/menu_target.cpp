@@ -19,21 +19,19 @@ constexpr std::uint32_t kNoAttributes = 0xFFFFFFFF;  // the path does not exist
 
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
-void writeStaged(const std::string& record, const std::string& operation,
-                 const std::string& imagePath, std::uint64_t now, const std::string& stagingId) {
-  writeProfileString(record, kStaged, "operation", operation);
+void writeStaged(const std::string& record, const std::string& imagePath,
+                 const std::string& stagingId) {
   writeProfileString(record, kStaged, "image", imagePath);
-  writeProfileString(record, kStaged, "time", std::to_string(now));
   writeProfileString(record, kStaged, "id", stagingId);
 }
 
 }  // namespace
 
-void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
-                    const std::string& imagePath, std::uint64_t now, const std::string& stagingId) {
+void saveMenuTarget(const StagingLayout& layout, const std::string& imagePath,
+                    const std::string& stagingId) {
   const std::string record = layout.menuTarget();
   if (fileExists(layout.bootChk()) && fileExists(record)) {
-    writeStaged(record, operation, imagePath, now, stagingId);
+    writeStaged(record, imagePath, stagingId);
     return;
   }
   discardMenuTarget(layout);
@@ -41,7 +39,7 @@ void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
   if (hadScript) writeWholeFile(layout.restoreChk(), readWholeFile(layout.restoreBat()));
   writeProfileString(record, kBefore, "image", readLastImage());
   writeProfileString(record, kBefore, "menu", hadScript ? "1" : "0");
-  writeStaged(record, operation, imagePath, now, stagingId);
+  writeStaged(record, imagePath, stagingId);
   // Copied to the RAM disk with the rest of \ghost at the next start.
   keepStagedFileUncompressed(layout, record);
   if (hadScript) keepStagedFileUncompressed(layout, layout.restoreChk());
@@ -53,9 +51,7 @@ std::optional<MenuTarget> readMenuTarget(const StagingLayout& layout) {
   MenuTarget target;
   target.previousImage = readProfileString(record, kBefore, "image");
   target.hadRestoreScript = readProfileString(record, kBefore, "menu") == "1";
-  target.stagedOperation = readProfileString(record, kStaged, "operation");
   target.stagedImage = readProfileString(record, kStaged, "image");
-  target.stagedAt = number(readProfileString(record, kStaged, "time"));
   target.stagingId = readProfileString(record, kStaged, "id");
   target.menuKeptOnFailure = readProfileString(record, kStaged, "menukept") == "1";
   return target;

@@ -7,8 +7,7 @@
 // ghost\target.chk is a profile file:
 //   [before]  image (the registry record then, "" for none), menu (1 when
 //             ghost\Restore.bat existed; it is kept as ghost\Restore.chk)
-//   [staged]  operation (its boot-menu name), image, time (FILETIME ticks),
-//             id (the staging's id, which its scripts and the boot-time
+//   [staged]  image, id (the staging's id, which its scripts and the boot-time
 //             side's record carry), menukept (1 when the menu of before
 //             survives a failed dump of this backup)
 //   [locked]  the attributes an image and its span files had before this
@@ -29,18 +28,17 @@ namespace pellucor {
 struct MenuTarget {
   std::string previousImage;  // "" when no image was recorded
   bool hadRestoreScript = false;
-  std::string stagedOperation;
   std::string stagedImage;
-  std::uint64_t stagedAt = 0;
   std::string stagingId;
   bool menuKeptOnFailure = false;
 };
 
-// Records the menu's target before `operation` is staged for `imagePath`.
+// Records the menu's target before an operation is staged for `imagePath`
+// by the staging `stagingId`.
 // With no operation pending (no boot.chk) it starts afresh; otherwise it
 // keeps what the first staging saved and records this one as staged.
-void saveMenuTarget(const StagingLayout& layout, const std::string& operation,
-                    const std::string& imagePath, std::uint64_t now, const std::string& stagingId);
+void saveMenuTarget(const StagingLayout& layout, const std::string& imagePath,
+                    const std::string& stagingId);
 
 // Records whether the menu of before survives a failed dump of the backup
 // staged now (staged_fallbacks.h decides).

@@ -42,7 +42,7 @@ inline void stagePending(const StagingLayout& layout, const std::string& operati
   forceDirectories(layout.ghostDir());
   const bool backup = operationName == kBackupName;
   const std::uint64_t now = currentFileTime();
-  saveMenuTarget(layout, operationName, image, now, stagingIdFrom(now));
+  saveMenuTarget(layout, image, stagingIdFrom(now));
   // The saved copies are made with fail-if-exists: a refused copy is the
   // normal case of a second staging, so their results are not examined.
   if (backup) {
