@@ -62,14 +62,15 @@ void recordMenuKeptOnFailure(const StagingLayout& layout, bool kept) {
 }
 
 void unlockImageForDump(const StagingLayout& layout, const std::string& imagePath) {
-  constexpr std::uint32_t kLocks = kAttrLocked;  // read-only, hidden, system
+  // kAttrLocked is the three bits: read-only, hidden and system.
   for (const auto& file : imageAndSpanFiles(imagePath)) {
     const std::uint32_t attributes = attributesOf(file);
-    if (attributes == kNoAttributes || (attributes & kLocks) == 0) continue;
+    if (attributes == kNoAttributes || (attributes & kAttrLocked) == 0) continue;
     if (readProfileString(layout.menuTarget(), kLocked, file).empty()) {
-      writeProfileString(layout.menuTarget(), kLocked, file, std::to_string(attributes & kLocks));
+      writeProfileString(layout.menuTarget(), kLocked, file,
+                         std::to_string(attributes & kAttrLocked));
     }
-    setAttributes(file, attributes & ~kLocks);
+    setAttributes(file, attributes & ~kAttrLocked);
   }
 }
 

@@ -43,11 +43,11 @@ bool stageFallbacks(const StagingLayout& layout, bool backup) {
   const bool menuKept =
       menuBefore && !restoreTheSameImage(menuScriptBefore, readWholeFile(layout.restoreBat()));
   replaceWith(layout.bootErr(), bootBefore);
-  if (!menuKept) removeBootEntry(layout.bootErr());
   if (menuKept) {
     replaceWith(layout.restoreErr(), menuScriptBefore);
     keepStagedFileUncompressed(layout, layout.restoreErr());
   } else {
+    removeBootEntry(layout.bootErr());
     remove(layout.restoreErr());
   }
   // DOS reads them at the next start; its file-system driver's handling of
