@@ -170,6 +170,19 @@ bool isMessageBox(HWND hwnd) {
 
 bool isTimeoutDialog(HWND hwnd) { return gui::windowText(hwnd) == kForm2Caption; }
 
+// A message box can show a moment before its caption and text are set; on a
+// loaded machine the driver would otherwise judge an empty box. Waits a
+// bounded time for both, and returns the box as it then is.
+HWND settledMessageBox(HWND box) {
+  const DWORD start = GetTickCount();
+  while ((gui::windowText(box).empty() ||
+          gui::windowText(GetDlgItem(box, kMessageBoxTextId)).empty()) &&
+         GetTickCount() - start < 3000) {
+    Sleep(20);
+  }
+  return box;
+}
+
 bool isSaveDialog(HWND hwnd) {
   return gui::windowClass(hwnd) == "#32770" && !isMessageBox(hwnd) && !isTimeoutDialog(hwnd) &&
          (gui::findControl(hwnd, kFileNameCombo) || gui::findControl(hwnd, kFileNameEdit));
@@ -342,6 +355,7 @@ class Driver {
       HWND shown = waitFor("a window", [](HWND) { return true; });
       const std::string picture = name + "-" + std::to_string(++count);
       if (isMessageBox(shown)) {
+        settledMessageBox(shown);
         say("  window shown: message box \"" + u(gui::windowText(shown)) +
             "\": " + u(gui::windowText(GetDlgItem(shown, kMessageBoxTextId))));
         this->picture(shown, picture);
@@ -393,7 +407,7 @@ class Driver {
   // restart, Cancel staying in Windows; in watch mode either goes on.
   void answerBox(const std::string& button, const std::string& caption, const std::string& text,
                  const std::string& name, bool restart) {
-    HWND box = waitFor("the message box \"" + u(caption) + "\"", isMessageBox);
+    HWND box = settledMessageBox(waitFor("the message box \"" + u(caption) + "\"", isMessageBox));
     const std::string shownCaption = gui::windowText(box);
     const std::string shownText = gui::windowText(GetDlgItem(box, kMessageBoxTextId));
     say("  window shown: message box \"" + u(shownCaption) + "\": " + u(shownText));

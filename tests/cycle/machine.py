@@ -10,6 +10,7 @@ import hashlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -170,11 +171,29 @@ class Machine:
 
     def stop_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+        self.end_processes_of_the_prefix()
 
     def end_wine_with_its_registry_written(self):
-        # On SIGTERM the server writes the registry out, then ends.
+        # On SIGTERM the server writes the registry out, then ends; the
+        # prefix's own processes (services, explorer, the device hosts) are
+        # left without their server and would stay for good, one more set at
+        # every program run, until the machine is out of breath.
         subprocess.run(["wineserver", "-k15"], env=self.env, check=False, stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"], env=self.env, check=False, stderr=subprocess.DEVNULL)
+        self.end_processes_of_the_prefix()
+
+    def end_processes_of_the_prefix(self):
+        mine = ("WINEPREFIX=" + self.prefix).encode()
+        for pid in os.listdir("/proc"):
+            if not pid.isdigit() or int(pid) == os.getpid():
+                continue
+            try:
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    if mine not in f.read().split(b"\0"):
+                        continue
+                os.kill(int(pid), signal.SIGKILL)
+            except (OSError, ValueError):
+                pass
 
     def hive(self):
         return os.path.join(self.partition(1), HIVE)
