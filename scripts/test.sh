@@ -38,7 +38,11 @@ trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/n
 # rig, not of the program. A test that fails twice fails the run, and every
 # first failure stays in the log.
 status=$format_status
-ctest --test-dir "$build" --output-on-failure || status=1
+# The whole cycles wait on Wine most of their time: they run two at a time,
+# each in a slot of its own (tests/cycle/cycle_slot.py) that ctest hands out
+# from this list, and the other native tests fill in beside them.
+ctest --test-dir "$build" --output-on-failure -j2 \
+  --resource-spec-file "$build/cycle-slots.json" || status=1
 # The program's tests under Wine get a second try too, a whole test program
 # at a time (each is one ctest entry, scripts/wine-gtest.sh): Wine 8.0 now
 # and then ends a test program with a segmentation fault while it exits,

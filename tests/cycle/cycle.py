@@ -5,10 +5,11 @@ machine then starts until Windows does. Every start must end in Windows,
 with no boot loop, and C: must hold what the operation promised.
 
   cycle.py --list                         the cases
-  cycle.py --build DIR --prepare          make the shared Wine prefix
-  cycle.py --build DIR --case NAME        run one case (exit 0 passed, 1 failed)
+  cycle.py --build DIR --prepare [--slots N]   make the Wine prefix of each slot
+  cycle.py --build DIR --case NAME             run one case (exit 0 passed, 1 failed)
 
-Needs an X display ($DISPLAY; scripts/test.sh starts Xvfb).
+Needs an X display ($DISPLAY; scripts/test.sh starts Xvfb). Two cycles run
+at once in slots of their own (tests/cycle/cycle_slot.py).
 """
 
 import argparse
@@ -21,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import cycle_slot  # noqa: E402
 import user_steps as user  # noqa: E402
 from machine import (ADDED_FILE, CHANGED_FILE, REMOVED_FILE, SYSTEM_DRIVE_SIZE, USER_FILES, CycleFailed,  # noqa: E402
                      Machine, Tools, describe_changes)
@@ -623,41 +625,34 @@ CASES = [
 ]
 
 
-def machine_for(build, case):
+def machine_for(build, case, slot=None):
     tools = Tools(ROOT, build)
-    return Machine(tools, os.path.join(build, "cycle", case), os.path.join(build, "cycle", "prefix"))
+    slot = slot if slot is not None else cycle_slot.slot_from_environment()
+    return Machine(tools, os.path.join(build, "cycle", case), cycle_slot.prefix_for(build, slot))
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("--prepare", action="store_true")
-    parser.add_argument("--case")
-    args = parser.parse_args()
-    if args.list:
-        print("\n".join(c[0] for c in CASES))
-        return 0
-    build = os.path.abspath(args.build)
-    missing = Tools(ROOT, build).missing()
-    if missing:
-        print("not built: " + ", ".join(missing))
-        return 1
-    if not os.environ.get("DISPLAY"):
-        print("the cycles need an X display (scripts/test.sh starts Xvfb)")
-        return 1
-
-    if args.prepare:
-        m = machine_for(build, "prepare")
+def prepare(build, slots):
+    """Slot 0's prefix is made (about 20 s) and copied for the others (a
+    second or so): each slot's cycles then find theirs ready."""
+    with cycle_slot.slot_held(build, "0"):
+        m = machine_for(build, "prepare", "0")
         m.create()
         m.map_into_wine()
         m.stop_wine()
-        return 0
+        for slot in map(str, range(1, slots)):
+            with cycle_slot.slot_held(build, slot):
+                copy = cycle_slot.prefix_for(build, slot)
+                shutil.rmtree(copy, ignore_errors=True)
+                subprocess.run(["cp", "-a", m.prefix, copy], check=True)
 
-    case = next((c for c in CASES if c[0] == args.case), None)
-    if not case:
-        print("no case " + str(args.case))
-        return 1
+
+def run_in_a_slot(build, case):
+    slot = cycle_slot.slot_from_environment()
+    with cycle_slot.slot_held(build, slot), cycle_slot.display_for(slot):
+        return run_case(build, case)
+
+
+def run_case(build, case):
     name, body, system_fs = case[:3]
     data_size = case[3] if len(case) > 3 else None
     m = machine_for(build, name)
@@ -673,6 +668,37 @@ def main():
         m.stop_wine()
     print("passed: " + name)
     return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build"))
+    parser.add_argument("--list", action="store_true")
+    parser.add_argument("--prepare", action="store_true")
+    parser.add_argument("--case")
+    parser.add_argument("--slots", type=int, default=1)
+    args = parser.parse_args()
+    if args.list:
+        print("\n".join(c[0] for c in CASES))
+        return 0
+    build = os.path.abspath(args.build)
+    missing = Tools(ROOT, build).missing()
+    if missing:
+        print("not built: " + ", ".join(missing))
+        return 1
+    if not os.environ.get("DISPLAY"):
+        print("the cycles need an X display (scripts/test.sh starts Xvfb)")
+        return 1
+
+    if args.prepare:
+        prepare(build, args.slots)
+        return 0
+
+    case = next((c for c in CASES if c[0] == args.case), None)
+    if not case:
+        print("no case " + str(args.case))
+        return 1
+    return run_in_a_slot(build, case)
 
 
 if __name__ == "__main__":

@@ -51,19 +51,7 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("the cycles need an X display (scripts/test.sh starts Xvfb)")
         return 1
-    m = cycle.machine_for(build, NAME)
-    m.system_fs = "NTFS"
-    m.create(system_fs="NTFS")
-    m.map_into_wine()
-    try:
-        restore_brings_back_the_images_record(m)
-    except CycleFailed as failure:
-        print("FAILED: %s" % failure)
-        return 1
-    finally:
-        m.stop_wine()
-    print("passed: " + NAME)
-    return 0
+    return cycle.run_in_a_slot(build, (NAME, restore_brings_back_the_images_record, "NTFS"))
 
 
 if __name__ == "__main__":

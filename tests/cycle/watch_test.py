@@ -89,4 +89,11 @@ if __name__ == "__main__":
     parser.add_argument("--build", required=True)
     args, rest = parser.parse_known_args()
     BUILD = os.path.abspath(args.build)
-    unittest.main(argv=[sys.argv[0]] + rest)
+    # The stand-in person's keys go to the display's focus: the test has
+    # its slot's display to itself.
+    sys.path.insert(0, HERE)
+    import cycle_slot
+    slot = cycle_slot.slot_from_environment()
+    with cycle_slot.slot_held(BUILD, slot), cycle_slot.display_for(slot):
+        program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
+    sys.exit(0 if program.result.wasSuccessful() else 1)
