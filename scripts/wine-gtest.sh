@@ -15,8 +15,13 @@ rm -f "$results"
 # Z: is Wine's view of the Unix root, so the report lands where ctest's is.
 args=("--gtest_output=xml:Z:$results")
 if [ -n "$filter" ]; then args+=("--gtest_filter=$filter"); fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-wine "$program" "${args[@]}" 2>&1 | tee "$log"
-status=${PIPESTATUS[0]}
+# The output goes to a file, not a pipe: the Wine server and the prefix's
+# own processes that this wine may start inherit the output, and a reader
+# of a pipe would wait for them too, about 2.5 s after every program. The
+# file stays beside the results, so a program that ctest ends for taking
+# too long still leaves what it printed.
+log="${results%.xml}.log"
+wine "$program" "${args[@]}" >"$log" 2>&1
+status=$?
+cat "$log"
 python3 "$(dirname "$0")/gtest_verdict.py" "$status" "$results" "$log"
