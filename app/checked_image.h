@@ -14,12 +14,12 @@
 namespace pellucor {
 
 struct CheckedImage {
-  std::string path;  // suffix in place
-  ImagingMode mode = ImagingMode::Backup;
-  std::string ImageDir;   // up to and including its last "\" or ":"
-  std::string ImageDrive;  // its first two characters, "D:"
-  std::int32_t ImageDriveType = 0;  // GetDriveTypeA of ImageDrive
-  std::string DriveKind;  // ImageDriveType in words, for captions; empty for a fixed drive
+  std::string path;                        // suffix in place
+  ImagingMode mode = ImagingMode::Backup;  // what the next start does with it
+  std::string ImageDir;                    // up to and including its last "\" or ":"
+  std::string ImageDrive;                  // its first two characters, "D:"
+  std::int32_t ImageDriveType = 0;         // GetDriveTypeA of ImageDrive
+  std::string DriveKind;                   // ImageDriveType in words for captions (driveKindOf)
 };
 
 }  // namespace pellucor

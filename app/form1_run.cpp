@@ -73,9 +73,9 @@ void RunOperation::restore(const CheckedImage& image) {
   // The image on the media is only the copy's source; where the scripts
   // find the image is judged for the copy's destination.
   const std::string caption = driveCaption(image.ImageDrive, image.DriveKind);
-  if (view_.messageBox("提示： " + image.ImageDrive + "为" + image.DriveKind +
-                           "，是否将镜像文件拷贝到磁盘？",
-                       caption, MB_ICONINFORMATION | MB_OKCANCEL) != IDOK) {
+  if (view_.messageBox(
+          "提示： " + image.ImageDrive + "为" + image.DriveKind + "，是否将镜像文件拷贝到磁盘？",
+          caption, MB_ICONINFORMATION | MB_OKCANCEL) != IDOK) {
     return;
   }
   const auto copy = copyFromMedia(image);
