@@ -26,9 +26,9 @@ void TForm1::WMDROPFILES(const std::vector<std::string>& droppedNames) {
   for (const auto& name : droppedNames) view_.setEditText(name);
 }
 
-void TForm1::WriteToIni() {
+void TForm1::WriteToIni(ImagingMode mode) {
   const std::string name =
-      view_.isRestoreChecked() ? view_.restoreCaption() : view_.backupCaption();
+      mode == ImagingMode::Restore ? view_.restoreCaption() : view_.backupCaption();
   writePendingEntry(layout(), name);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/form1_view.h"
+#include "staging/imaging_scripts.h"
 #include "staging/staging_layout.h"
 
 namespace pellucor {
@@ -48,11 +49,16 @@ class TForm1 {
   // restore menu for a recorded path only when this holds.
   bool wouldOfferMenuFor(const std::string& imagePath);
 
-  // Staging steps.
-  void WriteToIni();     // makes C:\Avldr.bin the pending boot.ini default, timeout 0
-  void hf();             // writes \ghost\Restore.bat, the restore menu's script
-  void WriteGhostBat();  // writes \ghost\ghost.bat, the one-time imaging script
-  void GFiles();         // writes the four payloads out of the exe's resources
+  // Staging steps. They take the image and mode a run has checked (the
+  // start-up offer: the recorded image), never the path field.
+  // Makes C:\Avldr.bin the pending boot.ini default, timeout 0, named
+  // after the operation.
+  void WriteToIni(ImagingMode mode);
+  // Writes \ghost\Restore.bat, the restore menu's script.
+  void hf(const std::string& imagePath);
+  // Writes \ghost\ghost.bat, the one-time imaging script.
+  void WriteGhostBat(const std::string& imagePath, ImagingMode mode);
+  void GFiles();  // writes the four payloads out of the exe's resources
 
   StagingLayout layout() const { return StagingLayout(SysDrive, volume_); }
   // Tests stand in for a system drive whose volume compresses files.
@@ -70,9 +76,8 @@ class TForm1 {
 
   // State shared by the handlers; names as the system's documents use them.
   std::int32_t ScanDriveType = 0;  // drive type of DriveRoot during the drive scan
-  // The imaging tool's partition number of the scanned letter; during a run,
-  // from the opening checks until the scripts are written, the image
-  // drive's type (GetDriveTypeA).
+  // The imaging tool's partition number of the scanned letter. (A run keeps
+  // the image drive's type in its CheckedImage.)
   std::int32_t PartitionNo = 0;
   bool TextOk = false;
   bool SymbolOk = false;  // result of jcfh
@@ -80,14 +85,12 @@ class TForm1 {
   std::string LastImage;
   std::string CopySource;
   std::string DriveRoot;
-  std::string ImageDir;
   std::string UndoCaption;
   std::string OpName;
   std::string BootEntry;
   // The id of the staging being written; its scripts carry it, and so does
   // the record the boot-time side writes after the imaging tool has run.
   std::string StagingId;
-  std::string ImageDrive;
   std::string SysDrive;
   SHFILEOPSTRUCTA FileOp{};
   // The shell copy's name lists: one path and two zero bytes each, as long

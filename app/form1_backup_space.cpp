@@ -22,8 +22,8 @@ std::uint64_t bytesReplacedByDump(const std::string& imagePath) {
 
 }  // namespace
 
-bool RunOperation::spaceForImageOrGoAhead() {
-  const std::string imagePath = view_.editText();
+bool RunOperation::spaceForImageOrGoAhead(const CheckedImage& image) {
+  const std::string& imagePath = image.path;
   const std::string imageRoot = imagePath.substr(0, 3);
   const std::string systemRoot = form_.SysDrive + "\\";
   const auto imageDrive = diskSpaceOf(imageRoot);

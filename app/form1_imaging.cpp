@@ -1,6 +1,7 @@
 // The main window's part in writing the imaging batch files: it hands over
-// the path field, the mode and its scan fields, relabels Cansle, and keeps
-// the files uncompressed on a system drive that compresses files.
+// the image path and mode it is given, with its scan fields, relabels
+// Cansle, and keeps the files uncompressed on a system drive that
+// compresses files.
 #include "app/form1.h"
 #include "platform/platform_error.h"
 #include "staging/imaging_scripts.h"
@@ -9,18 +10,17 @@
 
 namespace pellucor {
 
-void TForm1::hf() {
-  namingFileOnError(layout().restoreBat(), [this] {
-    writeRestoreMenuScript(layout(), view_.editText(), StagingId, SystemDriveFacts(),
+void TForm1::hf(const std::string& imagePath) {
+  namingFileOnError(layout().restoreBat(), [this, &imagePath] {
+    writeRestoreMenuScript(layout(), imagePath, StagingId, SystemDriveFacts(),
                            {DriveRoot, ScanDriveType, PartitionNo});
   });
   keepStagedFileUncompressed(layout(), layout().restoreBat());
 }
 
-void TForm1::WriteGhostBat() {
-  const ImagingMode mode = view_.isRestoreChecked() ? ImagingMode::Restore : ImagingMode::Backup;
-  namingFileOnError(layout().ghostBat(), [this, mode] {
-    writeOneTimeScript(layout(), view_.editText(), mode, StagingId, SystemDriveFacts(),
+void TForm1::WriteGhostBat(const std::string& imagePath, ImagingMode mode) {
+  namingFileOnError(layout().ghostBat(), [this, &imagePath, mode] {
+    writeOneTimeScript(layout(), imagePath, mode, StagingId, SystemDriveFacts(),
                        {DriveRoot, ScanDriveType, PartitionNo},
                        [this](const std::string& caption) { view_.setCansleCaption(caption); });
   });

@@ -9,17 +9,19 @@
 
 namespace pellucor {
 
-bool RunOperation::copyFromMedia() {
-  form_.CopySource = view_.editText();
+std::optional<CheckedImage> RunOperation::copyFromMedia(const CheckedImage& source) {
+  form_.CopySource = source.path;
   const auto chosen = view_.runSaveDialog("Ghost 镜像文件(*.gho)|*.gho", "D:\\");
-  if (!chosen) return false;
-  view_.setEditText(withImageSuffix(*chosen));
+  if (!chosen) return std::nullopt;
+  const std::string destination = withImageSuffix(*chosen);
+  // From here on the field shows the destination: the path the run now
+  // stages, and what stays there when the run ends early.
+  view_.setEditText(destination);
   // The destination is what the scripts will name: it is held to every
   // check the typed path was, before anything is copied.
-  form_.go();
-  if (!form_.PathOk || !openingSteps(ImageRole::CopyDestination)) return false;
+  auto copy = checkedImage(destination, ImageRole::CopyDestination);
+  if (!copy) return std::nullopt;
 
-  const std::string destination = view_.editText();
   const auto sourceSize = fileSize(form_.CopySource);
   form_.CopyFrom = shellPathList(form_.CopySource);
   form_.CopyTo = shellPathList(destination);
@@ -36,12 +38,12 @@ bool RunOperation::copyFromMedia() {
   form_.FileOp.lpszProgressTitle = nullptr;
   const int result = view_.shellFileOperation(form_.FileOp, true);
   // The user stopped the copy in the shell's own window: nothing to say.
-  if (form_.FileOp.fAnyOperationsAborted) return false;
+  if (form_.FileOp.fAnyOperationsAborted) return std::nullopt;
   if (result != 0 || !sourceSize || fileSize(destination) != sourceSize) {
     warn(mediaCopyFailed(form_.CopySource, destination, form_.OpName));
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return copy;
 }
 
 }  // namespace pellucor

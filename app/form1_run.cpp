@@ -15,12 +15,15 @@ void RunOperation::run() {
   form_.go();
   if (!form_.PathOk) return;
   if (!typedPathPasses()) return;
-  form_.Name();  // every later step reads the path with its suffix
-  if (!openingSteps()) return;
-  if (view_.isBackupChecked()) {
-    backup();
+  form_.Name();  // the field shows the path with the suffix it is staged with
+  const bool backupChosen = view_.isBackupChecked();
+  const auto image = checkedImage(
+      view_.editText(), backupChosen ? ImageRole::BackupTarget : ImageRole::RestoreSource);
+  if (!image) return;
+  if (backupChosen) {
+    backup(*image);
   } else {
-    restore();
+    restore(*image);
   }
 }
 
@@ -29,11 +32,11 @@ int RunOperation::confirm() {
                           MB_ICONQUESTION | MB_OKCANCEL);
 }
 
-void RunOperation::backup() {
+void RunOperation::backup(CheckedImage image) {
   if (confirm() != IDOK) return;
   // A file browsed to after No is overwritten just the same, so it gets the
   // same question.
-  while (fileExists(view_.editText())) {
+  while (fileExists(image.path)) {
     const int answer = view_.messageBox("发现重复文件，是否覆盖此文件？", "文件重复",
                                         MB_ICONINFORMATION | MB_YESNO);
     if (answer == IDYES) break;
@@ -41,40 +44,43 @@ void RunOperation::backup() {
     form_.open();
     form_.go();
     if (!form_.PathOk) return;
-    // The browsed path goes into the scripts as well, so it is held to
-    // everything the typed one was.
-    if (!openingSteps(ImageRole::BackupTarget)) return;
+    // The browsed path goes into the scripts in place of the typed one, so
+    // it is held to everything the typed one was.
+    auto browsed = checkedImage(view_.editText(), ImageRole::BackupTarget);
+    if (!browsed) return;
+    image = std::move(*browsed);
   }
-  if (!spaceForImageOrGoAhead()) return;
+  if (!spaceForImageOrGoAhead(image)) return;
   view_.showTimeoutDialog(form_.MenuTimeout, form_.MenuConfirmed);
   if (!form_.MenuConfirmed) return;
-  stage(true);
+  stage(image);
 }
 
-void RunOperation::restore() {
-  if (!directoryExists(form_.ImageDir)) {
-    if (!forceDirectories(form_.ImageDir)) {
+void RunOperation::restore(const CheckedImage& image) {
+  if (!directoryExists(image.ImageDir)) {
+    if (!forceDirectories(image.ImageDir)) {
       view_.messageBox("输入的路径不正确！", "错误", MB_ICONWARNING);
       return;
     }
-    stage(false);
+    stage(image);
     return;
   }
-  if (form_.PartitionNo == DRIVE_FIXED) {
+  if (image.ImageDriveType == DRIVE_FIXED) {
     if (confirm() != IDOK) return;
-    stage(false);
+    stage(image);
     return;
   }
   // The image on the media is only the copy's source; where the scripts
   // find the image is judged for the copy's destination.
-  const std::string caption = driveCaption(form_.ImageDrive, driveKind_);
+  const std::string caption = driveCaption(image.ImageDrive, image.DriveKind);
   if (view_.messageBox(
-          "提示： " + form_.ImageDrive + "为" + driveKind_ + "，是否将镜像文件拷贝到磁盘？",
+          "提示： " + image.ImageDrive + "为" + image.DriveKind + "，是否将镜像文件拷贝到磁盘？",
           caption, MB_ICONINFORMATION | MB_OKCANCEL) != IDOK) {
     return;
   }
-  if (!copyFromMedia()) return;
-  stage(false);
+  const auto copy = copyFromMedia(image);
+  if (!copy) return;
+  stage(*copy);
 }
 
 void RunOperation::warn(const RunMessage& message) {

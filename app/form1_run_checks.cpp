@@ -1,6 +1,7 @@
 // The checks of a run: the rules of staging/run_acceptance judge the path
-// field, and the run shows the message of a refusal. The start-up offer
-// asks the same rules without a word.
+// the user gave, the run shows the message of a refusal, and a path that
+// passes becomes the run's CheckedImage. The start-up offer asks the same
+// rules without a word.
 #include <windows.h>
 
 #include "app/run_operation.h"
@@ -22,7 +23,10 @@ std::string upperDrive(const std::string& path) { return upperAscii(path.substr(
 
 bool RunOperation::typedPathPasses() {
   const SystemRunFacts facts(form_.SysDrive, GetModuleHandleA(nullptr));
-  const auto refusal = pathFormRefusal(view_.editText(), facts);
+  // Only the path: no rule of the form refuses for what the drive is.
+  CheckedImage typed;
+  typed.path = view_.editText();
+  const auto refusal = pathFormRefusal(typed.path, facts);
   // Only a faulty name is refused before the suffix, which could hide it;
   // the other rules of the form refuse with the suffix in place, as always.
   if (!refusal || refusal->reason == RefusalReason::EmptyPath ||
@@ -30,39 +34,35 @@ bool RunOperation::typedPathPasses() {
       refusal->reason == RefusalReason::DoubleByte) {
     return true;
   }
-  showRefusal(*refusal);
+  showRefusal(*refusal, typed);
   return false;
 }
 
-bool RunOperation::openingSteps() {
-  return openingSteps(view_.isBackupChecked() ? ImageRole::BackupTarget : ImageRole::RestoreSource);
-}
-
-bool RunOperation::openingSteps(ImageRole role) {
-  const std::string path = view_.editText();
-  form_.ImageDir = imageDirOf(path);
-  form_.ImageDrive = path.substr(0, 2);
-  // The run keeps the image drive's type in PartitionNo until the scripts
-  // are written.
-  form_.PartitionNo = path.empty() ? 0 : driveTypeOf(path[0]);
-  driveKind_ = driveKindOf(form_.PartitionNo);
+std::optional<CheckedImage> RunOperation::checkedImage(const std::string& path, ImageRole role) {
+  CheckedImage image;
+  image.path = path;
+  image.mode = role == ImageRole::BackupTarget ? ImagingMode::Backup : ImagingMode::Restore;
+  image.ImageDir = imageDirOf(path);
+  image.ImageDrive = path.substr(0, 2);
+  image.ImageDriveType = path.empty() ? 0 : driveTypeOf(path[0]);
+  image.DriveKind = driveKindOf(image.ImageDriveType);
 
   const SystemRunFacts facts(form_.SysDrive, GetModuleHandleA(nullptr));
   if (const auto refusal = refusalOf(path, role, facts)) {
-    showRefusal(*refusal);
-    return false;
+    showRefusal(*refusal, image);
+    return std::nullopt;
   }
   // The imaging tool makes no directory: the image's must be there at the
   // next start. Made only once every rule has passed, so a refused path
   // leaves nothing behind; a restore's image is there already. Not
   // examined: a directory that cannot be made shows up in the copy, or as
   // the imaging tool's error. On NTFS it is made for administrators alone.
-  if (role != ImageRole::RestoreSource) makeImageFolder(form_.ImageDir);
-  return true;
+  if (role != ImageRole::RestoreSource) makeImageFolder(image.ImageDir);
+  return image;
 }
 
-void RunOperation::showRefusal(const Refusal& refusal) {
-  const std::string path = view_.editText();
+void RunOperation::showRefusal(const Refusal& refusal, const CheckedImage& judged) {
+  const std::string& path = judged.path;
   const std::string& op = form_.OpName;
   switch (refusal.reason) {
     case RefusalReason::EmptyPath:
@@ -100,7 +100,7 @@ void RunOperation::showRefusal(const Refusal& refusal) {
       return;
     case RefusalReason::NotFixedDrive:
       view_.messageBox("提示：系统镜像只能备份到硬盘驱动器！",
-                       driveCaption(form_.ImageDrive, driveKind_), MB_ICONINFORMATION);
+                       driveCaption(judged.ImageDrive, judged.DriveKind), MB_ICONINFORMATION);
       return;
     case RefusalReason::NamesDriveC:
       view_.messageBox("系统镜像文件不能备份在" + form_.SysDrive + "盘", "提示",

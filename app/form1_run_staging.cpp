@@ -41,10 +41,10 @@ std::optional<std::string> firstMissingStagedFile(const StagingLayout& layout, b
 
 }  // namespace
 
-void RunOperation::stage(bool backup) {
+void RunOperation::stage(const CheckedImage& image) {
   const StagingLayout layout = form_.layout();
-  if (!backup &&
-      !imageTrustedOrGoAhead(view_, view_.editText(), "仍然要用它还原系统吗？", form_.OpName)) {
+  if (image.mode == ImagingMode::Restore &&
+      !imageTrustedOrGoAhead(view_, image.path, "仍然要用它还原系统吗？", form_.OpName)) {
     return;
   }
   const std::string pendingEntry =
@@ -53,7 +53,7 @@ void RunOperation::stage(bool backup) {
   std::string error;
   bool staged = false;
   try {
-    staged = stageFiles(backup, rollback);
+    staged = stageFiles(image, rollback);
   } catch (const PlatformError& e) {
     error = e.what();
   } catch (...) {
@@ -82,7 +82,8 @@ void RunOperation::stage(bool backup) {
   }
 }
 
-bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
+bool RunOperation::stageFiles(const CheckedImage& image, StagingRollback& rollback) {
+  const bool backup = image.mode == ImagingMode::Backup;
   const StagingLayout layout = form_.layout();
   rollback.rememberFolder(layout.ghostDir());
   for (const auto& payload :
@@ -97,14 +98,13 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
   }
   rollback.rememberLastImage();
   rollback.keepCreatedWhileNamedIn(layout.bootIni());
-  const std::string image = view_.editText();
   if (backup) {
-    for (const auto& file : imageAndSpanFiles(image)) rollback.rememberAttributes(file);
+    for (const auto& file : imageAndSpanFiles(image.path)) rollback.rememberAttributes(file);
   }
 
   // Before a byte is written; makes "\ghost" when it is missing.
   if (!takeOverBeforeStaging(view_, layout,
-                             backup ? std::vector{view_.editText()} : std::vector<std::string>{},
+                             backup ? std::vector{image.path} : std::vector<std::string>{},
                              "下次启动时不会执行" + form_.OpName)) {
     return false;
   }
@@ -113,17 +113,17 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     return false;
   }
   form_.StagingId = stagingIdFrom(currentFileTime());
-  saveMenuTarget(layout, image, form_.StagingId);
+  saveMenuTarget(layout, image.path, form_.StagingId);
   if (backup) {
     // The user has agreed to replace it: a read-only, hidden or system
     // image would stop the dump, and the boot-time side cannot unlock it
     // on a drive only the file-system driver serves.
-    unlockImageForDump(layout, image);
+    unlockImageForDump(layout, image.path);
     if (!makePostBackupCopy(layout, form_.MenuTimeout)) {
       warn(savedCopyMissing(layout.bootBak(), form_.OpName));
       return false;
     }
-    form_.hf();
+    form_.hf(image.path);
   }
   form_.GFiles();
   if (!makePreOperationCopy(layout)) {
@@ -135,13 +135,13 @@ bool RunOperation::stageFiles(bool backup, StagingRollback& rollback) {
     return false;
   }
   recordMenuKeptOnFailure(layout, stageFallbacks(layout, backup));
-  form_.WriteGhostBat();
+  form_.WriteGhostBat(image.path, image.mode);
   if (const auto missing = firstMissingStagedFile(layout, backup)) {
     throw PlatformError("找不到" + *missing);
   }
   protectStagedFilesOf(layout);
   // Last: from here on the next start runs the operation.
-  form_.WriteToIni();
+  form_.WriteToIni(image.mode);
   setAttributes(layout.ghostDir(), kAttrHidden);
   return true;
 }

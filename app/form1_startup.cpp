@@ -59,7 +59,7 @@ void TForm1::FormCreate() {
   // The menu's own staging: a record of a restore from it that fails
   // carries this id.
   StagingId = stagingIdFrom(currentFileTime());
-  hf();
+  hf(LastImage);
   GFiles();
   protectStagedFilesOf(files);
   addRestoreEntryToBootIni(files, MenuTimeout);

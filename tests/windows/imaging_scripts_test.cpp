@@ -46,9 +46,7 @@ class ImagingScripts : public ::testing::Test {
   }
 
   void writeGhostBat(const std::string& imagePath, bool restore) {
-    t.view.edit = imagePath;
-    t.view.backupChecked = !restore;
-    t.form.WriteGhostBat();
+    t.form.WriteGhostBat(imagePath, restore ? ImagingMode::Restore : ImagingMode::Backup);
   }
 
   FormUnderTest t;
@@ -78,8 +76,7 @@ TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.imagePath);
     t.view.cansleCaption = kUntouchedCaption;
-    t.view.edit = c.imagePath;
-    t.form.hf();
+    t.form.hf(c.imagePath);
     EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), menuScript(c.partition, c.imagePath));
     EXPECT_EQ(t.view.cansleCaption, kUntouchedCaption);
 
@@ -92,7 +89,7 @@ TEST_F(ImagingScripts, RestoreScriptsNumberTheImageDriveAndLoadFromIt) {
   EXPECT_EQ(readFile("C:\\ghost\\Restore.bat").size(), 13u);
 }
 
-TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsTheField) {
+TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsThePathAsGiven) {
   const struct {
     const char* imagePath;
     const char* existingImage;  // made before the script is written
@@ -124,7 +121,7 @@ TEST_F(ImagingScripts, BackupScriptDependsOnWhetherTheImageExistsAndRecordsTheFi
     EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), c.expected);
     const bool matched = c.expected.size() > 13;
     EXPECT_EQ(t.view.cansleCaption, matched ? "撤消备份(&U)" : kUntouchedCaption);
-    // The record is the field's exact text, and only when a drive matched.
+    // The record is the path's exact text, and only when a drive matched.
     EXPECT_EQ(readLastImage(), matched ? c.imagePath : kSentinel);
   }
 }
@@ -135,8 +132,7 @@ TEST_F(ImagingScripts, ReplacesExistingScriptsWhateverTheirAttributes) {
     writeFile(path, longer);
     ASSERT_TRUE(SetFileAttributesA(path, 7));
   }
-  t.view.edit = examples::kImagePath;
-  t.form.hf();
+  t.form.hf(examples::kImagePath);
   writeGhostBat(examples::kImagePath, /*restore=*/true);
   EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), examples::kRestoreScript);
   EXPECT_EQ(readFile("C:\\ghost\\ghost.bat"), examples::kOneTimeRestoreScript);
@@ -147,8 +143,7 @@ TEST_F(ImagingScripts, ReplacesExistingScriptsWhateverTheirAttributes) {
 
 TEST_F(ImagingScripts, RestoreMenuScriptMakesTheGhostDirectoryWhenMissing) {
   wipeDrive('C');
-  t.view.edit = examples::kImagePath;
-  t.form.hf();
+  t.form.hf(examples::kImagePath);
   EXPECT_EQ(readFile("C:\\ghost\\Restore.bat"), examples::kRestoreScript);
 }
 
@@ -172,13 +167,13 @@ TEST_F(ImagingScripts, FailuresRaiseThePlatformErrorAndTouchNothingElse) {
     SetUp();
     c.prepare();
     FormUnderTest f(c.sysDrive);
-    f.view.edit = "D:\\Ghost\\SysBak.gho";
+    const std::string image = "D:\\Ghost\\SysBak.gho";
     std::string error;
     try {
       if (c.restoreMenu) {
-        f.form.hf();
+        f.form.hf(image);
       } else {
-        f.form.WriteGhostBat();
+        f.form.WriteGhostBat(image, ImagingMode::Backup);
       }
     } catch (const PlatformError& e) {
       error = e.what();

@@ -113,6 +113,30 @@ TEST_F(RunClick, BackupToANewImageStagesEverythingAndOffersTheRestart) {
   EXPECT_TRUE(t.view.startedHidden.empty());
 }
 
+// The field is where the user types; a run stages what its checks accepted.
+// A path and mode changed in the window once the checks have passed (here
+// while the timeout dialog is open) reach no staged file, no record and
+// no boot.ini entry.
+TEST_F(RunClick, ABackupStagesTheCheckedPathAndModeNotTheFieldChangedAfterTheChecks) {
+  backupTo("D:\\Ghost\\SysBak");
+  answer({IDOK, IDCANCEL});
+  t.view.timeoutDialog = [this](std::string& menuTimeout, bool& confirmed) {
+    menuTimeout = "5";
+    confirmed = true;
+    t.view.edit = "F:\\Elsewhere\\Other.gho";
+    t.view.backupChecked = false;
+  };
+  t.form.RunClick();
+
+  expectBackupStaged(newImageBackupScript(2, "D:\\Ghost\\SysBak.gho"),
+                     loadScript(2, "D:\\Ghost\\SysBak.gho"), "D:\\Ghost\\SysBak.gho",
+                     xpBootIniWith("5", kXpDefault, "\"还原系统\""));
+  const auto target = readMenuTarget(StagingLayout("C:"));
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->stagedImage, "D:\\Ghost\\SysBak.gho");
+  EXPECT_FALSE(pathExists("F:\\Elsewhere"));
+}
+
 // What the boot-time side puts in place when the dump fails: the restore
 // menu of before, unless the dump goes into that menu's own image, which a
 // failed dump leaves cut off; and boot.ini of before outside \ghost, for a
@@ -383,6 +407,26 @@ TEST_F(RestoreFromCd, AsksOnlyTheCopyQuestionThenCopiesAndStagesTheCopy) {
   EXPECT_TRUE(op.ownedByWindow);
   EXPECT_EQ(t.form.CopySource, kSource);
   EXPECT_EQ(t.view.edit, "F:\\Copy\\SysBak.gho");
+  EXPECT_EQ(readFile("F:\\Copy\\SysBak.gho"), readFile(kSource));
+  expectRestoreStaged(oneTimeRestoreScript(3, "F:\\Copy\\SysBak.gho"));
+}
+
+// After the copy the run stages the copy: the copy hands it on, and the
+// field only shows it, from the moment the destination is chosen.
+TEST_F(RestoreFromCd, TheCopyIsStagedEvenWhenTheFieldChangesDuringTheCopy) {
+  answer({IDOK, IDCANCEL});
+  t.view.saveDialogAnswers.push_back(std::string("F:\\Copy\\SysBak"));
+  std::string shownDuringTheCopy;
+  t.view.fileOperation = [this, &shownDuringTheCopy](SHFILEOPSTRUCTA& op) {
+    shownDuringTheCopy = t.view.edit;
+    t.view.edit = "D:\\Elsewhere\\Other.gho";
+    SHFILEOPSTRUCTA silent = op;
+    silent.fFlags |= FOF_SILENT | FOF_NOERRORUI;
+    return SHFileOperationA(&silent);
+  };
+  t.form.RunClick();
+
+  EXPECT_EQ(shownDuringTheCopy, "F:\\Copy\\SysBak.gho");
   EXPECT_EQ(readFile("F:\\Copy\\SysBak.gho"), readFile(kSource));
   expectRestoreStaged(oneTimeRestoreScript(3, "F:\\Copy\\SysBak.gho"));
 }

@@ -41,8 +41,7 @@ TEST_F(StagingLayoutTest, WriteToIniMakesTheOperationTheDefaultAndLeavesBootIniH
   for (const auto& c : cases) {
     SetUp();
     FormUnderTest t;
-    t.view.backupChecked = !c.restore;
-    t.form.WriteToIni();
+    t.form.WriteToIni(c.restore ? ImagingMode::Restore : ImagingMode::Backup);
     EXPECT_EQ(readFile("C:\\boot.ini"), xpBootIniWith("0", "C:\\Avldr.bin", c.entry));
     // Wine adds the archive bit when it stores attributes: compare R, H, S.
     EXPECT_EQ(rhsBits("C:\\boot.ini"), kAttrHidden);
@@ -54,7 +53,7 @@ TEST_F(StagingLayoutTest, SystemDriveDSetsFilesOnDButKeysStillNameC) {
   wipeDrive('C');
   writeFile("D:\\boot.ini", kXpBootIni);
   FormUnderTest t("D:");
-  t.form.WriteToIni();
+  t.form.WriteToIni(ImagingMode::Backup);
   EXPECT_FALSE(fileExists("C:\\boot.ini"));
   EXPECT_EQ(readFile("D:\\boot.ini"), xpBootIniWith("0", "C:\\Avldr.bin", "\"备份系统\""));
 }

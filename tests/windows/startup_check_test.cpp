@@ -44,10 +44,9 @@ class StartupCheckTest : public ::testing::Test {
   // The restore menu's script for `image`, as the program writes it.
   static void t_hf(const StagingLayout& layout, const std::string& image) {
     FormUnderTest form;
-    form.view.edit = image;
     form.form.SysDrive = layout.sysDrive();
     form.form.StagingId = "0000000000000003";
-    form.form.hf();
+    form.form.hf(image);
   }
 
   static void record(DWORD type, const void* data, DWORD size) {
