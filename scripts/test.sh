@@ -29,7 +29,7 @@ start_private_xvfb 1024x768x24
 # The disks of a set size that the test machine and the whole cycles mount
 # go at the end, their files kept, so that `rm -rf build` works.
 trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; wineserver -k 2>/dev/null || true
-      WINEPREFIX="$build/cycle/prefix" wineserver -k 2>/dev/null || true
+      for prefix in "$build"/cycle/prefix*; do WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; done
       bash "$root/scripts/release-mounts.sh" "$build/cycle"
       bash "$root/scripts/release-mounts.sh" "$build/test-machine"' EXIT
 
