@@ -74,4 +74,7 @@ if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
   cp -f /usr/share/wine/fonts/marlett.ttf "$windows_dir/Fonts/"
 fi
 wine regedit "$reg_file" >/dev/null 2>&1
+# Asked to end, the server writes the registry out at once; left alone it
+# would wait its 3 s for another program first.
+wineserver -k15
 wineserver -w
