@@ -47,12 +47,14 @@ class SystemVolumeCompression final : public VolumeCompression {
   }
 };
 
+// A constant of the file rather than a static of the function: that would
+// take the runtime's thread-safe initialisation guard along (about 2 KB)
+// for an object that holds nothing.
+const SystemVolumeCompression kSystemVolumeCompression;
+
 }  // namespace
 
-const VolumeCompression& systemVolumeCompression() {
-  static const SystemVolumeCompression system;
-  return system;
-}
+const VolumeCompression& systemVolumeCompression() { return kSystemVolumeCompression; }
 
 void storeUncompressed(const std::string& path) {
   // Backup semantics open a directory as well as a file.

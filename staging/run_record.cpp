@@ -1,7 +1,5 @@
 #include "staging/run_record.h"
 
-#include <cstdio>
-
 #include "platform/file_system.h"
 #include "platform/profile_file.h"
 
@@ -32,12 +30,6 @@ std::optional<RunRecord> readRunRecord(const StagingLayout& layout) {
 void discardRunRecord(const StagingLayout& layout) {
   setAttributes(layout.runRecord(), kAttrCleared);
   deleteFile(layout.runRecord());
-}
-
-std::string stagingIdFrom(std::uint64_t fileTime) {
-  char text[17] = {};
-  std::snprintf(text, sizeof text, "%016llX", static_cast<unsigned long long>(fileTime));
-  return text;
 }
 
 }  // namespace pellucor

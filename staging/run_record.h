@@ -8,10 +8,10 @@
 //            operation (backup, restore or menu), failed (1 or 0)
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "staging/staging_id.h"
 #include "staging/staging_layout.h"
 
 namespace pellucor {
@@ -26,8 +26,5 @@ struct RunRecord {
 
 std::optional<RunRecord> readRunRecord(const StagingLayout& layout);
 void discardRunRecord(const StagingLayout& layout);
-
-// A staging's id: the time it was staged, as 16 hexadecimal digits.
-std::string stagingIdFrom(std::uint64_t fileTime);
 
 }  // namespace pellucor

@@ -1,0 +1,14 @@
+// A staging's id: the time it was staged (a FILETIME, 100 ns since 1601) as
+// 16 upper-case hexadecimal digits. The staged scripts carry it to the
+// boot-time side's record, and the start-up check compares the two as text,
+// so the spelling is fixed: zero-padded, upper case. Pure, tested natively.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pellucor {
+
+std::string stagingIdFrom(std::uint64_t fileTime);
+
+}  // namespace pellucor
