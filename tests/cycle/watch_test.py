@@ -23,9 +23,12 @@ import threading
 import time
 import unittest
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cycle_slot  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD = None
-# The whole loop takes about 10 s once the Wine prefix is made (about 20 s);
+# The whole loop takes about 10 s once the Wine prefix is there;
 # a run that waits for an answer nobody gives is ended then.
 BOUND_S = 150
 
@@ -58,6 +61,11 @@ def run_as_person(plan, out):
 class WatchModeTest(unittest.TestCase):
     def setUp(self):
         self.out = tempfile.mkdtemp(prefix="watch-", dir=BUILD)
+        # The run makes its prefix when it finds none (about 20 s); a copy of
+        # the slot's prepared one takes a second.
+        prepared = cycle_slot.prefix_for(BUILD, cycle_slot.slot_from_environment())
+        if os.path.isfile(os.path.join(prepared, "system.reg")):
+            subprocess.run(["cp", "-a", prepared, os.path.join(self.out, "prefix")], check=True)
 
     def tearDown(self):
         subprocess.run(["bash", os.path.join(HERE, "..", "..", "scripts", "release-mounts.sh"), self.out],
@@ -91,8 +99,6 @@ if __name__ == "__main__":
     BUILD = os.path.abspath(args.build)
     # The stand-in person's keys go to the display's focus: the test has
     # its slot's display to itself.
-    sys.path.insert(0, HERE)
-    import cycle_slot
     slot = cycle_slot.slot_from_environment()
     with cycle_slot.slot_held(BUILD, slot), cycle_slot.display_for(slot):
         program = unittest.main(argv=[sys.argv[0]] + rest, exit=False)
