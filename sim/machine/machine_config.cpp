@@ -17,6 +17,14 @@ std::runtime_error lineError(int lineNumber, const std::string& what) {
   return std::runtime_error("machine.conf line " + std::to_string(lineNumber) + ": " + what);
 }
 
+// A setting line is its name and one word; anything after it is a mistake.
+std::string settingValue(std::istringstream& words, int lineNumber) {
+  std::string value, extra;
+  words >> value;
+  if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+  return value;
+}
+
 // "disk2/part13" -> disk 2, partition 13; nothing for anything else.
 std::optional<std::pair<int, int>> diskAndPartitionOf(const std::string& dir) {
   auto number = [](const std::string& digits) {
@@ -223,9 +231,7 @@ MachineConfig parseMachineConfig(const std::string& text) {
     std::string letter, kind, dir, format, extra;
     if (!(words >> letter)) continue;
     if (letter == "driver-unload") {
-      std::string answer;
-      words >> answer;
-      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::string answer = settingValue(words, lineNumber);
       if (answer != "refused" && answer != "allowed") {
         throw lineError(lineNumber, "driver-unload is refused or allowed");
       }
@@ -233,27 +239,21 @@ MachineConfig parseMachineConfig(const std::string& text) {
       continue;
     }
     if (letter == "span-size") {
-      std::string size;
-      words >> size;
-      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::string size = settingValue(words, lineNumber);
       const std::optional<std::uint64_t> bytes = parseSize(size);
       if (!bytes) throw lineError(lineNumber, "span-size takes a size: 64K, 1M");
       config.spanSizeBytes = *bytes;
       continue;
     }
     if (letter == "dos-clock-offset") {
-      std::string offset;
-      words >> offset;
-      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::string offset = settingValue(words, lineNumber);
       const std::optional<std::int64_t> seconds = parseClockOffset(offset);
       if (!seconds) throw lineError(lineNumber, "dos-clock-offset takes a time: -1h, +30m, 90s");
       config.dosClockOffsetSeconds = *seconds;
       continue;
     }
     if (letter == "compressed-files") {
-      std::string answer;
-      words >> answer;
-      if (words >> extra) throw lineError(lineNumber, "unexpected \"" + extra + "\"");
+      const std::string answer = settingValue(words, lineNumber);
       if (answer != "unreadable" && answer != "readable") {
         throw lineError(lineNumber, "compressed-files are unreadable or readable");
       }
