@@ -40,9 +40,7 @@ now_ns() { date +%s%N; }
 # answer, would then come or not with how full the host is.
 if has_part run || has_part start; then
   machine="$work/machine"
-  findmnt -rn -o TARGET | { grep -F "$machine/" || true; } | sort -r | while read -r mounted; do
-    umount "$mounted"
-  done
+    bash "$root/scripts/release-mounts.sh" "$machine"
   rm -rf "$machine"
   mkdir -p "$machine/disk1/part1" "$machine/disk1/part2"
   if ! mount -t tmpfs -o size=256m pellucor-bench-c "$machine/disk1/part1" ||
@@ -61,7 +59,9 @@ if has_part run || has_part start; then
   start_private_xvfb 1024x768x24
   # One wineserver for the whole run, so no start pays for starting it.
   wineserver -p
-  trap 'wineserver -k 2>/dev/null || true; [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true' EXIT
+  # The disks go at the end, their files kept, so that `rm -rf build` works.
+  trap 'wineserver -k 2>/dev/null || true; [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
+        bash "$root/scripts/release-mounts.sh" "$machine"' EXIT
   wine "$driver" start 1 "$yardstick" PellucorBenchWindow "$exe" TForm1 >/dev/null  # warm-up
 fi
 

@@ -12,9 +12,7 @@ prefix="$build/test-prefix"
 # host's disk for a plain folder, and the program's free-space question
 # before a backup weighs the space used on C: against the image drive's.
 # With C: on the host's disk that would depend on how full the host is.
-findmnt -rn -o TARGET | { grep -F "$machine/" || true; } | sort -r | while read -r mounted; do
-  umount "$mounted"
-done
+bash "$(dirname "$0")/release-mounts.sh" "$machine"
 rm -rf "$machine"
 # F: is small too, so that the question can be asked for it. Both roots get
 # the mode of the other drives' folders: a tmpfs root is writable for

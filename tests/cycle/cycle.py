@@ -582,6 +582,31 @@ def windows_on_partition_2_is_refused(m):
 
 
 # Name, the file system of C:, and the size of D: where it matters.
+def restore_brings_back_the_images_record(m):
+    """Windows XP keeps the user's registry hive on the system drive, so a
+    restore puts back the record of the last backup that the image holds
+    (machine.py keeps Wine's user hive there in its place). Here C: goes
+    back to an image made before any backup, and the program's next start
+    finds no record: it must not offer the restore menu for the backup made
+    since."""
+    cd_image = os.path.join(m.drive("E"), "SysBak.gho")
+    m.image_of_partition(1, cd_image)  # C: as installed: its hive holds no record
+    run(m, user.opening() + user.backup(IMAGE) + user.closing())
+    boot(m, "the backup's start")
+    backup_has_run(m)
+    check(m.hive_holds(IMAGE), "the hive on C: lacks the record of " + IMAGE)
+
+    copy = "D:\\Ghost\\FromCd.gho"
+    run(m, user.opening() + user.restore_from_cdrom("E:\\SysBak.gho", copy) + user.closing())
+    boot(m, "the restore's start")
+    check(not m.hive_holds(IMAGE), "the restored hive on C: still records " + IMAGE)
+    check(boot_ini_value(m, "C:\\Avldr.bin") is None, "the restored boot.ini lists the restore entry")
+    # With the record gone the start-up check has nothing to offer, though
+    # the image it named is still on D:.
+    check(os.path.isfile(m.host_path(IMAGE)), IMAGE + " is gone")
+    run(m, user.opening() + user.closing())
+
+
 CASES = [
     ("backup_then_restore_from_menu_ntfs", backup_then_restore_from_menu, "NTFS"),
     ("backup_then_restore_from_menu_fat32", backup_then_restore_from_menu, "FAT32"),
@@ -622,6 +647,7 @@ CASES = [
     ("failed_restore_from_menu_is_told_fat32", failed_restore_from_menu_is_told, "FAT32"),
     ("cdrom_at_d_backup_to_e_ntfs", cdrom_at_d_backup_to_e, "NTFS"),
     ("windows_on_partition_2_is_refused_ntfs", windows_on_partition_2_is_refused, "NTFS"),
+    ("restore_brings_back_the_images_record_ntfs", restore_brings_back_the_images_record, "NTFS"),
 ]
 
 

@@ -22,7 +22,6 @@
 // line then reads "The run ends here.".
 #include <windows.h>
 
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -34,6 +33,7 @@
 
 #include "app/control_layout.h"
 #include "dialogs/unit2.h"
+#include "platform/ascii_case.h"
 #include "tests/cycle/answer_watch.h"
 #include "tests/cycle/control_names.h"
 #include "tests/cycle/user_script.h"
@@ -174,12 +174,12 @@ bool isTimeoutDialog(HWND hwnd) { return gui::windowText(hwnd) == kForm2Caption;
 // loaded machine the driver would otherwise judge an empty box. Waits a
 // bounded time for both, and returns the box as it then is.
 HWND settledMessageBox(HWND box) {
-  const DWORD start = GetTickCount();
-  while ((gui::windowText(box).empty() ||
-          gui::windowText(GetDlgItem(box, kMessageBoxTextId)).empty()) &&
-         GetTickCount() - start < 3000) {
-    Sleep(20);
-  }
+  gui::waitUntil(
+      [box] {
+        return !gui::windowText(box).empty() &&
+               !gui::windowText(GetDlgItem(box, kMessageBoxTextId)).empty();
+      },
+      3000);
   return box;
 }
 
@@ -539,7 +539,7 @@ class Driver {
   void followThePerson(const Unasked& unasked) {
     if (!unasked.why.empty()) {
       std::string why = unasked.why;
-      why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+      why[0] = pellucor::upperAscii(why[0]);
       say("!! " + why + ", so Pellucor answers something the run did not ask for.");
     } else {
       say("!! Pellucor opened a window the run did not ask for: you pressed another button "

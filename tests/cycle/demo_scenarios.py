@@ -371,12 +371,10 @@ def lost_files(show, m, watch):
     os.remove(os.path.join(m.partition(1), *LOST.split("\\")))
     show.say("   C:\\%s is gone; boot.ini still starts the boot image first" % LOST)
 
-    show.boot(m, "4. The next start finds the staged file missing",
-              "The PC starts into DOS as staged, finds a staged file missing, says the operation cannot run, "
-              "puts boot.ini back and starts Windows.")
-    with open(os.path.join(show.record.directory, "start-%d.log" % show.starts), encoding="utf-8",
-              errors="replace") as f:
-        said_at_boot = "找不到暂存的文件" in f.read()
+    trace = show.boot(m, "4. The next start finds the staged file missing",
+                      "The PC starts into DOS as staged, finds a staged file missing, says the operation "
+                      "cannot run, puts boot.ini back and starts Windows.")
+    said_at_boot = "找不到暂存的文件" in trace
     if said_at_boot:
         show.say("   the DOS screen said: 找不到暂存的文件，本次操作无法执行。")
     show.say("   %s: %s" % (IMAGE, "not there, as expected" if not os.path.isfile(m.host_path(IMAGE))

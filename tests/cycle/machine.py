@@ -163,10 +163,12 @@ class Machine:
         os.makedirs(os.path.dirname(reg), exist_ok=True)
         with open(reg, "w", newline="") as f:
             f.write(more)
+        # wine-machine.sh ends its server, which writes the registry out.
         subprocess.run(["bash", self.tools.wine_machine, self.dir, self.prefix, reg], check=True, env=self.env)
-        self.keep_hive_on_c()
-        # One server for the whole cycle spares each program start its own;
-        # it ends 10 s after its last program, whatever becomes of us.
+        self.copy_hive_to_c()
+        # The first program start finds a server ready; every program run
+        # ends it to write the hive out (keep_hive_on_c). Unused, it ends
+        # 10 s after its last program, whatever becomes of us.
         subprocess.run(["wineserver", "-p10"], env=self.env, check=True)
 
     def stop_wine(self):
@@ -201,6 +203,9 @@ class Machine:
     def keep_hive_on_c(self):
         """The user's hive as Wine has it, put where XP keeps it on C:."""
         self.end_wine_with_its_registry_written()
+        self.copy_hive_to_c()
+
+    def copy_hive_to_c(self):
         os.makedirs(os.path.dirname(self.hive()), exist_ok=True)
         shutil.copyfile(os.path.join(self.prefix, "user.reg"), self.hive())
 

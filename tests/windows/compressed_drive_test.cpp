@@ -6,13 +6,13 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.h"
 #include "platform/file_compression.h"
 #include "platform/file_system.h"
 #include "platform/platform_error.h"
@@ -83,29 +83,23 @@ class CompressingVolume final : public VolumeCompression {
   }
   void storeUncompressed(HANDLE file, const std::string& path) const override {
     LARGE_INTEGER size{};
-    stored.push_back({upper(path), GetFileSizeEx(file, &size) ? size.QuadPart : -2});
+    stored.push_back({upperAscii(path), GetFileSizeEx(file, &size) ? size.QuadPart : -2});
   }
   void storeUncompressed(const std::string& path) const override {
-    stored.push_back({upper(path), kByPath});
+    stored.push_back({upperAscii(path), kByPath});
   }
 
   // The bytes the file held when it was last stored uncompressed; nothing
   // when it never was.
   std::optional<LONGLONG> sizeWhenStored(const std::string& path) const {
     for (auto it = stored.rbegin(); it != stored.rend(); ++it) {
-      if (it->first == upper(path)) return it->second;
+      if (it->first == upperAscii(path)) return it->second;
     }
     return std::nullopt;
   }
 
   mutable std::vector<std::string> roots;
   mutable std::vector<std::pair<std::string, LONGLONG>> stored;
-
- private:
-  static std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-    return text;
-  }
 };
 
 // Whatever a run stages lies in "\ghost" or is one of the three payloads

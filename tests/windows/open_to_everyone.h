@@ -9,20 +9,16 @@
 
 #include <string>
 
+#include "platform/file_security.h"
+
 namespace pellucor::test {
 
 inline void openToEveryone(const std::string& path) {
-  BYTE everyone[SECURITY_MAX_SID_SIZE];
-  DWORD size = sizeof everyone;
-  ASSERT_TRUE(CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size));
-  BYTE buffer[256];
-  const PACL list = reinterpret_cast<PACL>(buffer);
-  ASSERT_TRUE(InitializeAcl(list, sizeof buffer, ACL_REVISION));
-  ASSERT_TRUE(AddAccessAllowedAce(list, ACL_REVISION, FILE_ALL_ACCESS, everyone));
-  SECURITY_DESCRIPTOR descriptor;
-  ASSERT_TRUE(InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
-  ASSERT_TRUE(SetSecurityDescriptorDacl(&descriptor, TRUE, list, FALSE));
-  ASSERT_TRUE(SetFileSecurityA(path.c_str(), DACL_SECURITY_INFORMATION, &descriptor));
+  AccessListBuffer list;
+  list.allow(wellKnownSid(WinWorldSid), FILE_ALL_ACCESS, 0);
+  OwnedDescriptor descriptor(nullptr, list.build(), false);
+  ASSERT_EQ(setFileSecurity(path, DACL_SECURITY_INFORMATION, descriptor.get()),
+            static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 }  // namespace pellucor::test
