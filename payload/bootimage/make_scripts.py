@@ -32,6 +32,13 @@ CONFIG_SYS = [
     "device=umbpci.sys",
 ]
 
+# The DPMI host and the file-system driver: loaded at the start, and again
+# after the imaging tool, which runs without them.
+LOAD_DRIVER = [
+    "hdpmi32>nul",
+    "ndos -lfn -mountall -cp:936>nul",
+]
+
 AUTOEXEC_BAT = [
     "@echo off",
     "cls",
@@ -42,8 +49,7 @@ AUTOEXEC_BAT = [
     "path=a:\\;z:\\",
     "set comspec=z:\\command.com",
     "set hdpmi=16384",
-    "hdpmi32>nul",
-    "ndos -lfn -mountall -cp:936>nul",
+    *LOAD_DRIVER,
     "copy attrib.com z:\\>nul",
     "copy restart.com z:\\>nul",
     "copy xmsman.exe z:\\>nul",
@@ -71,8 +77,22 @@ LETTERS = "(c d e f g h i j k l m n o p q r s t u v w)"
 # when \\ghost or the tool is gone, the last whose root holds the loaders
 # that started this very boot (they must be there, or DOS would not run).
 # The loaders' rule runs first, so the tool's, where it finds a drive, wins.
-FIND_BY_LOADERS = "for %%c in " + LETTERS + " do if exist %%c:\\Avldr.bin if exist %%c:\\ghost.img set drv=%%c"
-FIND_BY_TOOL = "for %%c in " + LETTERS + " do if exist %%c:\\ghost\\ghost.exe set drv=%%c"
+# Each sets the variable `var` to the letter it finds.
+def find_by_loaders(var):
+    return "for %%c in " + LETTERS + " do if exist %%c:\\Avldr.bin if exist %%c:\\ghost.img set " + var + "=%%c"
+
+
+def find_by_tool(var):
+    return "for %%c in " + LETTERS + " do if exist %%c:\\ghost\\ghost.exe set " + var + "=%%c"
+
+
+# A failed backup's fallbacks, deleted from the drive both on the pending
+# path (the RAM disk keeps the copies that are read) and on the lost path
+# (nothing is left that reads as a pending operation).
+DROP_FALLBACKS = [
+    "del %drv%:\\ghost\\boot.err >nul",
+    "del %drv%:\\ghost\\restore.err >nul",
+]
 
 # What the menu's last words say when a staged file is missing: the
 # operation does not run, boot.ini goes back to what it was before the
@@ -94,8 +114,8 @@ RUNGHOST_BAT = [
     "cls",
     "tw /np /nm /nw >nul",
     *WELCOME,
-    FIND_BY_LOADERS,
-    FIND_BY_TOOL,
+    find_by_loaders("drv"),
+    find_by_tool("drv"),
     "attrib %drv%:\\*.* -r -s -h >nul",
     "copy %drv%:\\ghost\\*.* z:\\ >nul",
     "set bak=%drv%:\\ghost\\boot.bak",
@@ -138,8 +158,7 @@ RUNGHOST_BAT = [
     "del %drv%:\\bootprev.ini >nul",
     # A failed backup's fallbacks are read from the RAM disk's copies: gone
     # from the drive before the dump, no image holds them.
-    "del %drv%:\\ghost\\boot.err >nul",
-    "del %drv%:\\ghost\\restore.err >nul",
+    *DROP_FALLBACKS,
     "attrib %drv%:\\*.* +r +s +h>nul",
     "xmsman -c >nul",
     "call ghost.bat >nul",
@@ -156,8 +175,7 @@ RUNGHOST_BAT = [
     "if not exist %drv%:\\ghost\\restore.chk del %drv%:\\ghost\\restore.bat >nul",
     "del %drv%:\\ghost\\ghost.bat >nul",
     "del %bak% >nul",
-    "del %drv%:\\ghost\\boot.err >nul",
-    "del %drv%:\\ghost\\restore.err >nul",
+    *DROP_FALLBACKS,
     "attrib %drv%:\\*.* +r +s +h>nul",
     "restart.com",
 ]
@@ -174,11 +192,10 @@ RUNGHOST_BAT = [
 # path removed them from the drive before the dump. The record is written
 # after the dump, so no image holds the record of its own making.
 RECORD_BAT = [
-    "hdpmi32>nul",
-    "ndos -lfn -mountall -cp:936>nul",
+    *LOAD_DRIVER,
     "set pgdrv=",
-    FIND_BY_LOADERS.replace("set drv=", "set pgdrv="),
-    FIND_BY_TOOL.replace("set drv=", "set pgdrv="),
+    find_by_loaders("pgdrv"),
+    find_by_tool("pgdrv"),
     'if not "%pgdrv%"=="" set drv=%pgdrv%',
     "set pgdrv=",
     'if "%pgerr%"=="" set pgerr=0',

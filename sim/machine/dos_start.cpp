@@ -1,15 +1,14 @@
 #include "dos_start.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
-#include <vector>
 
 #include "compressed_mark.h"
 #include "dos/batch_interpreter.h"
 #include "dos/host_file_system.h"
 #include "dos_machine.h"
+#include "drive_holding.h"
 #include "host/codepage.h"
 #include "host/host_files.h"
 #include "machine_events.h"
@@ -111,19 +110,14 @@ TraceSink traceSinkFor(Trace& trace) {
 // of its files were written before the setting, and taking all of them
 // would leave nothing the program stored uncompressed to tell apart.
 HostFileSystem::UnreadableFile compressedFilesOf(const MachineDir& machine, Trace& trace) {
-  std::vector<fs::path> ntfs;
-  for (const DriveEntry& partition : machine.config().partitions()) {
-    if (partition.format == PartitionFormat::kNtfs)
-      ntfs.push_back(fs::weakly_canonical(machine.hostDir(partition)));
-  }
   const fs::path root = fs::weakly_canonical(machine.root());
-  return [ntfs, root, &trace](const std::string& hostPath) {
-    const fs::path path = fs::weakly_canonical(hostPath);
-    const bool onNtfs = std::any_of(ntfs.begin(), ntfs.end(), [&path](const fs::path& dir) {
-      const auto [dirEnd, pathAt] = std::mismatch(dir.begin(), dir.end(), path.begin(), path.end());
-      return dirEnd == dir.end() && pathAt != path.end();
-    });
+  return [&machine, root, &trace](const std::string& hostPath) {
+    const bool onNtfs =
+        driveHolding(machine, hostPath, [](const DriveEntry& drive) {
+          return drive.kind == DriveKind::kFixed && drive.format == PartitionFormat::kNtfs;
+        }).has_value();
     if (!onNtfs || !hasCompressedMark(hostPath)) return false;
+    const fs::path path = fs::weakly_canonical(hostPath);
     trace.stage("NTFS driver: cannot read " + path.lexically_relative(root).string() +
                 ", a compressed file (the machine is set so); Access denied");
     return true;

@@ -80,6 +80,12 @@ void stampWithDosClock(const DosMachine& dos, const GhostLocation& destination,
                   " from Windows' time; FAT keeps it, so the image's time is that far off");
 }
 
+// What the stand-in refuses to replace, for the image and each of its span
+// files alike; attributes the host cannot read count as none.
+bool isReadOnlyHiddenOrSystem(const std::string& hostPath) {
+  return (readHostAttributes(hostPath).value_or(0) & (kReadOnly | kHidden | kSystem)) != 0;
+}
+
 void dump(DosMachine& dos, const GhostCommand& command) {
   if (!command.source.file.empty())
     throw GhostError{"The source of a partition dump is a partition"};
@@ -97,8 +103,7 @@ void dump(DosMachine& dos, const GhostCommand& command) {
   if (fs::exists(*image, ec)) {
     // The tool's documentation promises to replace an image, not one that
     // is read-only, hidden or system; the stand-in does not guess.
-    const unsigned attributes = readHostAttributes(*image).value_or(0);
-    if (attributes & (kReadOnly | kHidden | kSystem)) {
+    if (isReadOnlyHiddenOrSystem(*image)) {
       dos.trace.stage("Ghost: " + describe(command.destination) +
                       " exists read-only, hidden or system; replacing it is not documented, the "
                       "stand-in refuses");
@@ -108,7 +113,7 @@ void dump(DosMachine& dos, const GhostCommand& command) {
     confirm(command, dos.trace, "The image file exists. Overwrite? (Yes/No)");
   }
   for (const std::string& span : existingSpanFiles(*image)) {
-    if (readHostAttributes(span).value_or(0) & (kReadOnly | kHidden | kSystem)) {
+    if (isReadOnlyHiddenOrSystem(span)) {
       dos.trace.stage("Ghost: the span file " + fs::path(span).filename().string() +
                       " of the image is read-only, hidden or system; the stand-in refuses");
       throw GhostError{"Unable to replace the span file " + fs::path(span).filename().string()};

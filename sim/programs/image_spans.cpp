@@ -1,6 +1,5 @@
 #include "image_spans.h"
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -16,7 +15,7 @@ std::string spanFileName(const std::string& imageName, int number) {
   std::string stem = imageName.substr(0, dot);
   const std::size_t digits = number < 1000 ? 3 : 4;
   if (stem.size() + digits > 8) stem.resize(8 - digits);
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  stem = toUpperAscii(stem);
   char numberText[8];
   std::snprintf(numberText, sizeof numberText, "%0*d", static_cast<int>(digits), number);
   return stem + numberText + ".GHS";

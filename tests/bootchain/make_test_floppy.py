@@ -26,6 +26,12 @@ def unit_kind(index):
     return UNIT_KINDS[index % len(UNIT_KINDS)]
 
 
+def unit_sizes(total):
+    """The sizes of the units that `total` bytes fall into, in turn: all
+    UNIT but the last, which holds what is left."""
+    return [min(UNIT, total - index * UNIT) for index in range((total + UNIT - 1) // UNIT)]
+
+
 def unit_bytes(index, size, rng):
     kind = unit_kind(index)
     if kind == "incompressible":
@@ -43,8 +49,8 @@ def floppy(code):
     total = SECTORS * SECTOR
     rng = random.Random(SECTORS)  # the same bytes at every build
     image = bytearray()
-    for index in range((total + UNIT - 1) // UNIT):
-        image += unit_bytes(index, min(UNIT, total - index * UNIT), rng)
+    for index, size in enumerate(unit_sizes(total)):
+        image += unit_bytes(index, size, rng)
     image[:len(code)] = code
     image[-SECTOR:-SECTOR + len(LAST_SECTOR_TEXT)] = LAST_SECTOR_TEXT
     return bytes(image)

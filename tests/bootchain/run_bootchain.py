@@ -35,7 +35,7 @@ import tempfile
 import time
 import traceback
 
-from make_test_floppy import LAST_SECTOR_TEXT, UNIT, checksum as floppy_checksum, unit_kind
+from make_test_floppy import LAST_SECTOR_TEXT, checksum as floppy_checksum, unit_kind, unit_sizes
 
 MARKER = b"PELLUCOR-TEST-FLOPPY-BOOTED"
 
@@ -245,8 +245,8 @@ def check_units_stored(path):
     size, each zero one not at all. Else the boot proves less than it seems."""
     size = os.path.getsize(path)
     kinds = {}
-    for index in range((size + UNIT - 1) // UNIT):
-        kinds[unit_kind(index)] = kinds.get(unit_kind(index), 0) + min(UNIT, size - index * UNIT)
+    for index, unit_size in enumerate(unit_sizes(size)):
+        kinds[unit_kind(index)] = kinds.get(unit_kind(index), 0) + unit_size
     stored = os.stat(path).st_blocks * 512
     least = kinds["incompressible"]
     if not least <= stored < least + kinds["compressible"] // 2:
