@@ -3,15 +3,12 @@
 // then every state the Windows side leaves, booted until Windows starts.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 
 #include "dos/dos.h"
 #include "host/host_files.h"
 #include "scenarios.h"
 #include "staging_by_hand.h"
-
-namespace fs = std::filesystem;
 
 namespace sim::testing {
 namespace {
@@ -28,12 +25,8 @@ class BootPaths : public ::testing::Test {
   // Every file in the root of partition 1 carries `attrs`; directories keep
   // what they had.
   static void expectRootFiles(const MachineFixture& machine, unsigned attrs) {
-    for (const auto& entry : fs::directory_iterator(machine.partitionDir(1))) {
-      // The record the boot-time side writes after the imaging tool has run
-      // comes after the root's files were locked.
-      if (entry.is_directory() || entry.path().filename() == "pellucor.ini") continue;
-      EXPECT_EQ(machine.attributes(1, "\\" + entry.path().filename().string()), attrs)
-          << entry.path();
+    for (const auto& name : machine.rootFilesButTheRecord()) {
+      EXPECT_EQ(machine.attributes(1, "\\" + name), attrs) << name;
     }
   }
 

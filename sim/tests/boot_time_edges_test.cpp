@@ -3,15 +3,12 @@
 // one-time path, DOS drive letters and the imaging tool's partition numbers.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "dos/dos.h"
 #include "scenarios.h"
 #include "staging_by_hand.h"
-
-namespace fs = std::filesystem;
 
 namespace sim::testing {
 namespace {
@@ -109,11 +106,8 @@ TEST_P(RootAttributes, EveryRootFileTheSameDirectoriesKeepTheirs) {
   const RunResult result = machine.boot(false);
   SCOPED_TRACE(traceText(machine.trace));
   ASSERT_EQ(result.outcome, RunOutcome::kRestarted);
-  for (const auto& entry : fs::directory_iterator(machine.partitionDir(1))) {
-    // The boot-time side's record is written after the root was locked.
-    if (entry.is_directory() || entry.path().filename() == "pellucor.ini") continue;
-    EXPECT_EQ(machine.attributes(1, "\\" + entry.path().filename().string()), row.rootFiles)
-        << entry.path();
+  for (const auto& name : machine.rootFilesButTheRecord()) {
+    EXPECT_EQ(machine.attributes(1, "\\" + name), row.rootFiles) << name;
   }
   EXPECT_EQ(machine.attributes(1, "\\WINDOWS"), 0u);
   EXPECT_EQ(machine.attributes(1, "\\HIDDENDIR"), kHidden | kSystem);

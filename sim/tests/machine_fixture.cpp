@@ -75,6 +75,15 @@ std::string MachineFixture::read(int partition, const std::string& path) const {
   return readWholeFile(hostPath(partition, path));
 }
 
+std::vector<std::string> MachineFixture::rootFilesButTheRecord() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(partitionDir(1))) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_directory() && name != kRunRecordName) names.push_back(name);
+  }
+  return names;
+}
+
 unsigned MachineFixture::attributes(int partition, const std::string& path) const {
   return readHostAttributes(hostPath(partition, path)).value_or(0) &
          (kReadOnly | kHidden | kSystem);

@@ -22,6 +22,9 @@ namespace sim::testing {
 // removable drive, in Windows letter order.
 std::vector<DriveSpec> drivesFrom(const std::string& layout);
 
+// The record the boot-time side leaves in the system drive's root.
+inline constexpr const char* kRunRecordName = "pellucor.ini";
+
 class MachineFixture {
  public:
   // `driverUnloadRefused`: XMSMAN -c answers "Access denied!".
@@ -46,9 +49,12 @@ class MachineFixture {
   // the tests that look for it read it by name.
   DiskSnapshot snapshot(int partition = 1) const {
     DiskSnapshot taken = takeSnapshot(partitionDir(partition));
-    taken.erase("\\pellucor.ini");
+    taken.erase("\\" + std::string(kRunRecordName));
     return taken;
   }
+  // The names of the files in the root of partition 1 but the record, which
+  // comes after the root's files were locked.
+  std::vector<std::string> rootFilesButTheRecord() const;
 
   ScriptedUser user;
   Trace trace;
