@@ -22,15 +22,11 @@ namespace {
 
 constexpr const char* kUndoBoxCaption = "撤消操作";
 
-// Moves ghost\boot.chk back over boot.ini, its attributes cleared for the
-// move. When the move is refused (the file held open, access denied),
-// boot.ini gets its attributes back and stays as the staging left it.
+// Moves ghost\boot.chk back over boot.ini. When the move is refused (the
+// file held open, access denied), boot.ini keeps its attributes and stays
+// as the staging left it.
 bool putBootIniBack(const StagingLayout& layout) {
-  const std::uint32_t before = attributesOf(layout.bootIni());
-  setAttributes(layout.bootIni(), kAttrCleared);
-  if (moveFileReplacing(layout.bootChk(), layout.bootIni())) return true;
-  if (before != INVALID_FILE_ATTRIBUTES) setAttributes(layout.bootIni(), before);
-  return false;
+  return moveOverLocked(layout.bootChk(), layout.bootIni());
 }
 
 }  // namespace
