@@ -14,7 +14,6 @@
 #include "platform/shell_path_list.h"
 #include "staging/boot_ini.h"
 #include "staging/menu_target.h"
-#include "staging/pending_operation.h"
 #include "staging/staged_fallbacks.h"
 
 namespace pellucor {
@@ -34,8 +33,7 @@ bool putBootIniBack(const StagingLayout& layout) {
 void TForm1::CansleClick() {
   const StagingLayout files = layout();
   // Every message names the operation the button names.
-  BootEntry =
-      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
+  BootEntry = pendingOperationOnDisk();
 
   // Without the saved copy there is nothing to put back, and deleting the
   // loaders would leave boot.ini starting files that are gone.
