@@ -103,6 +103,9 @@ class TForm1 {
   Form1View& view() { return view_; }
 
  private:
+  // The name of the operation the next start runs, as the system drive
+  // stands (form1_pending_operation.cpp).
+  std::string pendingOperationOnDisk() const;
   void warnMenuTargetStays(const std::string& error);
 
   Form1View& view_;

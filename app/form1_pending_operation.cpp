@@ -8,14 +8,17 @@
 
 namespace pellucor {
 
-void TForm1::showUndoForPendingOperation() {
+std::string TForm1::pendingOperationOnDisk() const {
   const StagingLayout files = layout();
-  if (!fileExists(files.bootChk())) {
+  return pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
+}
+
+void TForm1::showUndoForPendingOperation() {
+  if (!fileExists(layout().bootChk())) {
     view_.setCansleVisible(false);
     return;
   }
-  BootEntry =
-      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
+  BootEntry = pendingOperationOnDisk();
   UndoCaption = undoCaptionFor(BootEntry);
   view_.setCansleCaption(UndoCaption);
   view_.setCansleVisible(true);

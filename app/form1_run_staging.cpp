@@ -58,12 +58,15 @@ void RunOperation::stage(const CheckedImage& image) {
     error = e.what();
   } catch (...) {
     static_cast<void>(rollback.putBack());
-    showUndoAsPending();
+    form_.showUndoForPendingOperation();
     throw;
   }
   if (!staged) {
     const auto notPutBack = rollback.putBack();
-    showUndoAsPending();
+    // The undo button shows exactly when an operation is pending, named
+    // after the one the next start runs: after a staging that stopped,
+    // that is whatever was pending before it.
+    form_.showUndoForPendingOperation();
     // A refusal inside the sequence has said what it found.
     if (!error.empty()) warn(stagingStopped(error, form_.OpName, pendingEntry, notPutBack));
     return;
@@ -145,10 +148,5 @@ bool RunOperation::stageFiles(const CheckedImage& image, StagingRollback& rollba
   setAttributes(layout.ghostDir(), kAttrHidden);
   return true;
 }
-
-// The undo button shows exactly when an operation is pending, named after
-// the one the next start runs: after a staging that stopped, that is
-// whatever was pending before it.
-void RunOperation::showUndoAsPending() { form_.showUndoForPendingOperation(); }
 
 }  // namespace pellucor

@@ -14,7 +14,6 @@
 #include "platform/shell_path_list.h"
 #include "staging/boot_ini.h"
 #include "staging/menu_target.h"
-#include "staging/pending_operation.h"
 #include "staging/staged_fallbacks.h"
 
 namespace pellucor {
@@ -22,15 +21,11 @@ namespace {
 
 constexpr const char* kUndoBoxCaption = "撤消操作";
 
-// Moves ghost\boot.chk back over boot.ini, its attributes cleared for the
-// move. When the move is refused (the file held open, access denied),
-// boot.ini gets its attributes back and stays as the staging left it.
+// Moves ghost\boot.chk back over boot.ini. When the move is refused (the
+// file held open, access denied), boot.ini keeps its attributes and stays
+// as the staging left it.
 bool putBootIniBack(const StagingLayout& layout) {
-  const std::uint32_t before = attributesOf(layout.bootIni());
-  setAttributes(layout.bootIni(), kAttrCleared);
-  if (moveFileReplacing(layout.bootChk(), layout.bootIni())) return true;
-  if (before != INVALID_FILE_ATTRIBUTES) setAttributes(layout.bootIni(), before);
-  return false;
+  return moveOverLocked(layout.bootChk(), layout.bootIni());
 }
 
 }  // namespace
@@ -38,8 +33,7 @@ bool putBootIniBack(const StagingLayout& layout) {
 void TForm1::CansleClick() {
   const StagingLayout files = layout();
   // Every message names the operation the button names.
-  BootEntry =
-      pendingOperationName(readFileOrNothing(files.ghostBat()), readBootEntry(files.bootIni()));
+  BootEntry = pendingOperationOnDisk();
 
   // Without the saved copy there is nothing to put back, and deleting the
   // loaders would leave boot.ini starting files that are gone.

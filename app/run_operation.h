@@ -56,7 +56,6 @@ class RunOperation {
   // (form1_run_staging.cpp).
   void stage(const CheckedImage& image);
   bool stageFiles(const CheckedImage& image, StagingRollback& rollback);
-  void showUndoAsPending();
 
   void warn(const RunMessage& message);
 

@@ -16,13 +16,6 @@
 
 namespace pellucor {
 
-struct LocalMemoryTraits {
-  static HLOCAL invalid() { return nullptr; }
-  static bool valid(HLOCAL h) { return h != nullptr; }
-  static void close(HLOCAL h) { LocalFree(h); }
-};
-using UniqueLocalMemory = UniqueResource<HLOCAL, LocalMemoryTraits>;
-
 // A security descriptor the system handed out, with the owner and access
 // list inside it. `accessList` is null for a null DACL (everyone may do
 // everything).

@@ -7,18 +7,20 @@
 
 namespace pellucor {
 
+static_assert(kNoAttributes == INVALID_FILE_ATTRIBUTES);
+
 std::uint32_t attributesOf(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
-bool pathExists(const std::string& path) { return attributesOf(path) != INVALID_FILE_ATTRIBUTES; }
+bool pathExists(const std::string& path) { return attributesOf(path) != kNoAttributes; }
 
 bool fileExists(const std::string& path) {
   const DWORD a = attributesOf(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  return a != kNoAttributes && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool directoryExists(const std::string& path) {
   const DWORD a = attributesOf(path);
-  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return a != kNoAttributes && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool setAttributes(const std::string& path, std::uint32_t attributes) {
@@ -34,6 +36,11 @@ bool deleteFile(const std::string& path) {
   return !pathExists(path);
 }
 
+bool deleteUnlocked(const std::string& path) {
+  setAttributes(path, kAttrCleared);
+  return deleteFile(path);
+}
+
 std::optional<std::uint64_t> fileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
@@ -45,6 +52,16 @@ std::optional<std::uint64_t> fileSize(const std::string& path) {
 
 bool moveFileReplacing(const std::string& from, const std::string& to) {
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool moveOverLocked(const std::string& from, const std::string& to) {
+  const std::uint32_t before = attributesOf(to);
+  if (before != kNoAttributes) setAttributes(to, kAttrCleared);
+  if (moveFileReplacing(from, to)) return true;
+  const DWORD reason = GetLastError();
+  if (before != kNoAttributes) setAttributes(to, before);
+  SetLastError(reason);
+  return false;
 }
 
 void createDirectory(const std::string& path) {
@@ -106,6 +123,11 @@ void writeWholeFile(const std::string& path, std::string_view bytes) {
   if (!WriteFile(file.get(), bytes.data(), size, &written, nullptr) || written != size) {
     throw PlatformError("Stream write error");
   }
+}
+
+void replaceUnlocked(const std::string& path, std::string_view bytes) {
+  setAttributes(path, kAttrCleared);
+  writeWholeFile(path, bytes);
 }
 
 FileStamp fileStamp(const std::string& path) {

@@ -2,24 +2,31 @@
 
 namespace pellucor {
 
-EnabledPrivileges::EnabledPrivileges(const std::vector<const char*>& names) {
+UniqueFileHandle openOwnToken() {
   HANDLE token = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-    return;
+    return UniqueFileHandle();
   }
-  token_.reset(token);
+  return UniqueFileHandle(token);
+}
+
+bool enablePrivilege(HANDLE token, const char* name, TOKEN_PRIVILEGES* before) {
+  TOKEN_PRIVILEGES wanted{};
+  wanted.PrivilegeCount = 1;
+  wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+  if (!LookupPrivilegeValueA(nullptr, name, &wanted.Privileges[0].Luid)) return false;
+  DWORD size = before ? sizeof *before : 0;
+  // It succeeds also when it assigns nothing; the error code tells.
+  return AdjustTokenPrivileges(token, FALSE, &wanted, size, before, before ? &size : nullptr) &&
+         GetLastError() == ERROR_SUCCESS;
+}
+
+EnabledPrivileges::EnabledPrivileges(const std::vector<const char*>& names) {
+  token_ = openOwnToken();
+  if (!token_) return;
   for (const char* name : names) {
-    TOKEN_PRIVILEGES wanted{};
-    wanted.PrivilegeCount = 1;
-    wanted.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!LookupPrivilegeValueA(nullptr, name, &wanted.Privileges[0].Luid)) continue;
     TOKEN_PRIVILEGES before{};
-    DWORD size = sizeof before;
-    // It succeeds also when it assigns nothing; the error code tells.
-    if (!AdjustTokenPrivileges(token_.get(), FALSE, &wanted, sizeof before, &before, &size) ||
-        GetLastError() != ERROR_SUCCESS) {
-      continue;
-    }
+    if (!enablePrivilege(token_.get(), name, &before)) continue;
     // Nothing changed: it was enabled already and stays so.
     if (before.PrivilegeCount == 0) continue;
     previous_.push_back(before.Privileges[0]);

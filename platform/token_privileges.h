@@ -13,6 +13,15 @@
 
 namespace pellucor {
 
+// The program's own token, opened so that privileges can be enabled; not
+// valid when the system refuses it.
+UniqueFileHandle openOwnToken();
+
+// Enables `name` in `token` (from openOwnToken): whether it is enabled now;
+// false when the token does not hold it. `before`, when given, receives the
+// state it replaced, with no entries when it was enabled already.
+bool enablePrivilege(HANDLE token, const char* name, TOKEN_PRIVILEGES* before = nullptr);
+
 class EnabledPrivileges {
  public:
   // Enables what the token holds of `names`; those it does not hold are
@@ -21,9 +30,6 @@ class EnabledPrivileges {
   ~EnabledPrivileges();
   EnabledPrivileges(const EnabledPrivileges&) = delete;
   EnabledPrivileges& operator=(const EnabledPrivileges&) = delete;
-
-  // How many of them were enabled by this object.
-  std::size_t enabledCount() const { return previous_.size(); }
 
  private:
   UniqueFileHandle token_;

@@ -71,6 +71,11 @@ struct GlobalMemoryTraits {
   static bool valid(HGLOBAL h) { return h != nullptr; }
   static void close(HGLOBAL h) { GlobalFree(h); }
 };
+struct LocalMemoryTraits {
+  static HLOCAL invalid() { return nullptr; }
+  static bool valid(HLOCAL h) { return h != nullptr; }
+  static void close(HLOCAL h) { LocalFree(h); }
+};
 
 struct ModuleTraits {
   static HMODULE invalid() { return nullptr; }
@@ -84,6 +89,7 @@ using UniqueDrop = UniqueResource<HDROP, DropTraits>;
 using UniqueGdiObject = UniqueResource<HGDIOBJ, GdiObjectTraits>;
 using UniqueFindHandle = UniqueResource<HANDLE, FindHandleTraits>;
 using UniqueGlobal = UniqueResource<HGLOBAL, GlobalMemoryTraits>;
+using UniqueLocalMemory = UniqueResource<HLOCAL, LocalMemoryTraits>;
 using UniqueModule = UniqueResource<HMODULE, ModuleTraits>;
 
 }  // namespace pellucor

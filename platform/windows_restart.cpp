@@ -2,27 +2,17 @@
 
 #include <windows.h>
 
+#include "platform/token_privileges.h"
 #include "platform/unique_handle.h"
 
 namespace pellucor {
 namespace {
 
+// Left enabled, not put back as EnabledPrivileges does: the restart is
+// the last thing a run asks for.
 bool enableShutdownPrivilege() {
-  HANDLE token = nullptr;
-  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token)) {
-    return false;
-  }
-  const UniqueFileHandle owned(token);
-  TOKEN_PRIVILEGES privileges{};
-  privileges.PrivilegeCount = 1;
-  privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-  if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
-    return false;
-  }
-  // AdjustTokenPrivileges succeeds also when it assigns nothing; the
-  // error code tells.
-  if (!AdjustTokenPrivileges(owned.get(), FALSE, &privileges, 0, nullptr, nullptr)) return false;
-  return GetLastError() == ERROR_SUCCESS;
+  const UniqueFileHandle token = openOwnToken();
+  return token && enablePrivilege(token.get(), "SeShutdownPrivilege");
 }
 
 }  // namespace

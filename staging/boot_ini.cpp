@@ -73,8 +73,7 @@ bool makePostBackupCopy(const StagingLayout& layout, const std::string& menuTime
 
 bool discardLeftoverPostBackupCopy(const StagingLayout& layout) {
   if (!pathExists(layout.bootBak()) || fileExists(layout.bootChk())) return true;
-  setAttributes(layout.bootBak(), kAttrCleared);
-  return deleteFile(layout.bootBak());
+  return deleteUnlocked(layout.bootBak());
 }
 
 void removeBootEntry(const std::string& iniPath) {

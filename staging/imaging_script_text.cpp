@@ -21,13 +21,14 @@ std::string driveRootOf(char letter) { return std::string(1, letter) + ":\\"; }
 std::string headerLine() { return "@echo off"; }
 
 std::string loadLine(std::int32_t partitionNo, const std::string& imagePath) {
-  return "Ghost.exe -nousb -clone,mode=pload,src=1:" + std::to_string(partitionNo) +
-         pathOnDrive(imagePath) + ":1,dst=1:1 -sure -rb";
+  return std::string("Ghost.exe -nousb -clone,") + kLoadMode +
+         ",src=1:" + std::to_string(partitionNo) + pathOnDrive(imagePath) + ":1,dst=1:1 -sure -rb";
 }
 
 std::string dumpLine(std::int32_t partitionNo, const std::string& imagePath) {
-  return "Ghost.exe -nousb -clone,mode=pdump,src=1:1,dst=1:" + std::to_string(partitionNo) +
-         pathOnDrive(imagePath) + " -z9 -sure -fro";
+  return std::string("Ghost.exe -nousb -clone,") + kDumpMode +
+         ",src=1:1,dst=1:" + std::to_string(partitionNo) + pathOnDrive(imagePath) +
+         " -z9 -sure -fro";
 }
 
 std::string findLine(const std::string& imagePath) {

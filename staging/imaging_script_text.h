@@ -5,7 +5,6 @@
 // one empty line. No Win32 here: the lines are tested natively.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +18,10 @@ std::string headerLine();
 // The imaging tool numbers the partitions of disk 1, the system partition
 // being 1 (partition_numbering.h says which number an image's drive gets).
 // Each takes the partition number of the image's drive and the image path
-// as typed ("D:\Ghost\SysBak.gho"); the path must hold a drive root.
+// as typed ("D:\Ghost\SysBak.gho"); the path must hold a drive root. The
+// mode is what tells a load from a dump.
+inline constexpr char kLoadMode[] = "mode=pload";
+inline constexpr char kDumpMode[] = "mode=pdump";
 std::string loadLine(std::int32_t partitionNo, const std::string& imagePath);
 std::string dumpLine(std::int32_t partitionNo, const std::string& imagePath);
 // Each takes the image path; DOS may letter the drives otherwise, so these
@@ -34,7 +36,6 @@ std::string lockLineForNewImage(const std::string& imagePath);
 // script belongs to (an id the program chose) and the operation. Each
 // script sets both before its imaging line, and pgerr right after it: the
 // lines that follow set an exit status of their own.
-inline constexpr std::size_t kStagingIdLength = 16;
 std::string stagingIdLine(const std::string& stagingId);
 enum class ScriptOperation { Backup, Restore, Menu };
 std::string operationLine(ScriptOperation operation);

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kBefore = "before";
 constexpr const char* kStaged = "staged";
 constexpr const char* kLocked = "locked";
-constexpr std::uint32_t kNoAttributes = 0xFFFFFFFF;  // the path does not exist
 
 std::uint64_t number(const std::string& text) { return std::strtoull(text.c_str(), nullptr, 10); }
 
@@ -90,8 +89,7 @@ void putMenuTargetBack(const StagingLayout& layout, const MenuTarget& target) {
     setAttributes(layout.restoreBat(), kAttrCleared);
     writeWholeFile(layout.restoreBat(), readWholeFile(layout.restoreChk()));
   } else if (!target.hadRestoreScript) {
-    setAttributes(layout.restoreBat(), kAttrCleared);
-    deleteFile(layout.restoreBat());
+    deleteUnlocked(layout.restoreBat());
   }
   if (target.previousImage.empty()) {
     forgetLastImage();
@@ -101,10 +99,8 @@ void putMenuTargetBack(const StagingLayout& layout, const MenuTarget& target) {
 }
 
 void discardMenuTarget(const StagingLayout& layout) {
-  setAttributes(layout.menuTarget(), kAttrCleared);
-  deleteFile(layout.menuTarget());
-  setAttributes(layout.restoreChk(), kAttrCleared);
-  deleteFile(layout.restoreChk());
+  deleteUnlocked(layout.menuTarget());
+  deleteUnlocked(layout.restoreChk());
 }
 
 }  // namespace pellucor

@@ -1,6 +1,5 @@
 #include "staging/payload_extraction.h"
 
-#include <cstdint>
 #include <string>
 
 #include "platform/file_compression.h"
@@ -59,13 +58,9 @@ void writePayloadFile(const VolumeCompression& volume, const std::string& path,
   }
   // Read-only, hidden or system, the target would refuse to be replaced;
   // it keeps them where it stays.
-  const std::uint32_t before = attributesOf(path);
-  if (before != INVALID_FILE_ATTRIBUTES) setAttributes(path, kAttrCleared);
-  if (!moveFileReplacing(partial, path)) {
+  if (!moveOverLocked(partial, path)) {
     const unsigned long code = GetLastError();
-    if (before != INVALID_FILE_ATTRIBUTES) setAttributes(path, before);
-    setAttributes(partial, kAttrCleared);
-    deleteFile(partial);
+    deleteUnlocked(partial);
     cannotWrite(path, code);
   }
 }

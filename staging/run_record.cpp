@@ -27,9 +27,6 @@ std::optional<RunRecord> readRunRecord(const StagingLayout& layout) {
   return record;
 }
 
-void discardRunRecord(const StagingLayout& layout) {
-  setAttributes(layout.runRecord(), kAttrCleared);
-  deleteFile(layout.runRecord());
-}
+void discardRunRecord(const StagingLayout& layout) { deleteUnlocked(layout.runRecord()); }
 
 }  // namespace pellucor

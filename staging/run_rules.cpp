@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "staging/imaging_script_text.h"
+#include "staging/staging_id.h"
 
 namespace pellucor {
 

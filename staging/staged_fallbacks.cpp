@@ -6,19 +6,6 @@
 #include "staging/staged_compression.h"
 
 namespace pellucor {
-namespace {
-
-void replaceWith(const std::string& path, const std::string& bytes) {
-  setAttributes(path, kAttrCleared);
-  writeWholeFile(path, bytes);
-}
-
-void remove(const std::string& path) {
-  setAttributes(path, kAttrCleared);
-  deleteFile(path);
-}
-
-}  // namespace
 
 bool restoreTheSameImage(const std::string& scriptText, const std::string& otherScriptText) {
   const std::string line = imagingLineOf(scriptText);
@@ -26,29 +13,30 @@ bool restoreTheSameImage(const std::string& scriptText, const std::string& other
 }
 
 void discardFallbacks(const StagingLayout& layout) {
-  for (const auto& path : {layout.bootPrev(), layout.bootErr(), layout.restoreErr()}) remove(path);
+  for (const auto& path : {layout.bootPrev(), layout.bootErr(), layout.restoreErr()})
+    deleteUnlocked(path);
 }
 
 bool stageFallbacks(const StagingLayout& layout, bool backup) {
   const std::string bootBefore = readWholeFile(layout.bootChk());
-  replaceWith(layout.bootPrev(), bootBefore);
+  replaceUnlocked(layout.bootPrev(), bootBefore);
   if (!backup) {
     // A backup staged before this restore left its own.
-    remove(layout.bootErr());
-    remove(layout.restoreErr());
+    deleteUnlocked(layout.bootErr());
+    deleteUnlocked(layout.restoreErr());
     return false;
   }
   const bool menuBefore = fileExists(layout.restoreChk());
   const std::string menuScriptBefore = menuBefore ? readWholeFile(layout.restoreChk()) : "";
   const bool menuKept =
       menuBefore && !restoreTheSameImage(menuScriptBefore, readWholeFile(layout.restoreBat()));
-  replaceWith(layout.bootErr(), bootBefore);
+  replaceUnlocked(layout.bootErr(), bootBefore);
   if (menuKept) {
-    replaceWith(layout.restoreErr(), menuScriptBefore);
+    replaceUnlocked(layout.restoreErr(), menuScriptBefore);
     keepStagedFileUncompressed(layout, layout.restoreErr());
   } else {
     removeBootEntry(layout.bootErr());
-    remove(layout.restoreErr());
+    deleteUnlocked(layout.restoreErr());
   }
   // DOS reads them at the next start; its file-system driver's handling of
   // compressed files is not known.

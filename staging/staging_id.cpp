@@ -7,7 +7,7 @@ std::string stagingIdFrom(std::uint64_t fileTime) {
   // MinGW's whole printf, floating point and all, into the program for this
   // one number (about 27 KB).
   constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(16, '0');
+  std::string text(kStagingIdLength, '0');
   for (auto digit = text.rbegin(); digit != text.rend(); ++digit) {
     *digit = kDigits[fileTime & 0xF];
     fileTime >>= 4;

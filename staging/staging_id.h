@@ -4,10 +4,14 @@
 // so the spelling is fixed: zero-padded, upper case. Pure, tested natively.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace pellucor {
+
+// One digit for each four bits of the 64-bit time.
+inline constexpr std::size_t kStagingIdLength = 16;
 
 std::string stagingIdFrom(std::uint64_t fileTime);
 

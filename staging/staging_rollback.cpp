@@ -94,10 +94,7 @@ std::vector<std::string> StagingRollback::putBack() const {
     }
   }
   if (bootIni_.empty() || !namesLoader(bootIni_)) {
-    for (const auto& path : created_) {
-      setAttributes(path, kAttrCleared);
-      deleteFile(path);
-    }
+    for (const auto& path : created_) deleteUnlocked(path);
   }
   for (const auto& folder : folders_) removeEmptyDirectory(folder);
   for (const auto& [path, attributes] : attributes_) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "staging/imaging_script_text.h"
+#include "staging/staging_id.h"
 
 namespace pellucor::examples {
 
