@@ -5,6 +5,7 @@
 // byte for byte; tests of paths the examples do not cover use this.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,22 @@ inline std::string withExampleStagingId(std::string bytes) {
 // The file with no imaging command: no fixed drive from D: to Z: holds the
 // image.
 inline std::string headerOnlyScript() { return scriptBytes({}); }
+
+// The restore menu's, the one-time restore's and the backup's script for
+// the image on partition `partitionNo` (0: no drive holds it, the header
+// alone), with the examples' staging id.
+inline std::string menuScript(std::int32_t partitionNo, const std::string& imagePath) {
+  if (partitionNo == 0) return headerOnlyScript();
+  return scriptBytes(menuLines(partitionNo, imagePath, kStagingId));
+}
+inline std::string oneTimeRestoreScript(std::int32_t partitionNo, const std::string& imagePath) {
+  if (partitionNo == 0) return headerOnlyScript();
+  return scriptBytes(restoreLines(partitionNo, imagePath, kStagingId));
+}
+inline std::string backupScript(std::int32_t partitionNo, const std::string& imagePath,
+                                bool imageExists) {
+  if (partitionNo == 0) return headerOnlyScript();
+  return scriptBytes(backupLines(partitionNo, imagePath, imageExists, kStagingId));
+}
 
 }  // namespace pellucor::examples

@@ -84,21 +84,15 @@ int HandStaging::partitionNo() const {
 
 // The scripts come from the Windows side's own text builders.
 std::string HandStaging::restoreBat() const {
-  if (partitionNo() == 0) return pellucor::examples::headerOnlyScript();
-  return pellucor::examples::scriptBytes(
-      pellucor::menuLines(partitionNo(), imagePath_, pellucor::examples::kStagingId));
+  return pellucor::examples::menuScript(partitionNo(), imagePath_);
 }
 
 std::string HandStaging::ghostBatRestore() const {
-  if (partitionNo() == 0) return pellucor::examples::headerOnlyScript();
-  return pellucor::examples::scriptBytes(
-      pellucor::restoreLines(partitionNo(), imagePath_, pellucor::examples::kStagingId));
+  return pellucor::examples::oneTimeRestoreScript(partitionNo(), imagePath_);
 }
 
 std::string HandStaging::ghostBatBackup(bool imageExists) const {
-  if (partitionNo() == 0) return pellucor::examples::headerOnlyScript();
-  return pellucor::examples::scriptBytes(pellucor::backupLines(
-      partitionNo(), imagePath_, imageExists, pellucor::examples::kStagingId));
+  return pellucor::examples::backupScript(partitionNo(), imagePath_, imageExists);
 }
 
 bool HandStaging::imageFileExists() const {

@@ -21,18 +21,9 @@ constexpr char kSentinel[] = "sentinel left by the test";
 constexpr char kUntouchedCaption[] = "撤消操作(&U)";
 
 using examples::headerOnlyScript;
+using examples::menuScript;
+using examples::oneTimeRestoreScript;
 using examples::scriptBytes;
-
-// The restore menu's and the one-time restore's script for the image on
-// the partition the scan must give it (0: none, the header alone).
-std::string menuScript(std::int32_t partitionNo, const std::string& imagePath) {
-  if (partitionNo == 0) return headerOnlyScript();
-  return scriptBytes(menuLines(partitionNo, imagePath, examples::kStagingId));
-}
-std::string oneTimeRestoreScript(std::int32_t partitionNo, const std::string& imagePath) {
-  if (partitionNo == 0) return headerOnlyScript();
-  return scriptBytes(restoreLines(partitionNo, imagePath, examples::kStagingId));
-}
 
 class ImagingScripts : public ::testing::Test {
  protected:

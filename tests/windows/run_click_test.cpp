@@ -158,14 +158,8 @@ TEST_F(RunClick, ABackupStagesTheMenuOfBeforeForAFailedDump) {
     SetUp();
     const StagingLayout layout("C:");
     const std::string menuImage = c.menuImage;
-    std::string menuScript;
-    if (!menuImage.empty()) {
-      forceDirectories("D:\\Ghost");
-      writeFile(menuImage, "the menu's image");
-      stageRestoreMenu(layout, "3");
-      menuScript = loadScript(2, menuImage);
-      writeFile(layout.restoreBat(), menuScript);
-    }
+    const std::string menuScript =
+        menuImage.empty() ? std::string() : stageRestoreMenuFor(layout, "3", menuImage);
     const std::string bootIniBefore = readFile(layout.bootIni());
     const bool imageExists = fileExists(image);
     backupTo(image);
@@ -494,11 +488,7 @@ TEST_F(RunClick, SecondBackupBeforeTheFirstRanKeepsBothSavedCopiesAndRewritesThe
 TEST_F(RunClick, ASecondStagingKeepsTheFirstStagingsSavedMenuTarget) {
   const StagingLayout layout("C:");
   const std::string earlier = "D:\\Ghost\\Old.gho";
-  forceDirectories("D:\\Ghost");
-  writeFile(earlier, "the menu's image");
-  stageRestoreMenu(layout, "3");
-  const std::string menuScript = loadScript(2, earlier);
-  writeFile(layout.restoreBat(), menuScript);
+  const std::string menuScript = stageRestoreMenuFor(layout, "3", earlier);
   writeLastImage(earlier);
   for (const char* image : {"D:\\Ghost\\First.gho", "D:\\Ghost\\Second.gho"}) {
     t.view.messages.clear();

@@ -41,19 +41,15 @@ inline constexpr unsigned kRestartQuestion = MB_TOPMOST | MB_ICONQUESTION | MB_O
 // `partitionNo`, as the text builders make them.
 // Each carries the examples' staging id; compare with withExampleStagingId.
 inline std::string loadScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return examples::scriptBytes(menuLines(partitionNo, imagePath, examples::kStagingId));
+  return examples::menuScript(partitionNo, imagePath);
 }
-inline std::string oneTimeRestoreScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return examples::scriptBytes(restoreLines(partitionNo, imagePath, examples::kStagingId));
-}
+using examples::oneTimeRestoreScript;
 inline std::string newImageBackupScript(std::int32_t partitionNo, const std::string& imagePath) {
-  return examples::scriptBytes(
-      backupLines(partitionNo, imagePath, /*imageExists=*/false, examples::kStagingId));
+  return examples::backupScript(partitionNo, imagePath, /*imageExists=*/false);
 }
 inline std::string existingImageBackupScript(std::int32_t partitionNo,
                                              const std::string& imagePath) {
-  return examples::scriptBytes(
-      backupLines(partitionNo, imagePath, /*imageExists=*/true, examples::kStagingId));
+  return examples::backupScript(partitionNo, imagePath, /*imageExists=*/true);
 }
 
 inline std::string restartQuestion(const std::string& opName) {

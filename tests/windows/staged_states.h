@@ -17,6 +17,7 @@
 #include "staging/staged_fallbacks.h"
 #include "staging/staging_layout.h"
 #include "staging/system_facts.h"
+#include "tests/imaging_script_bytes.h"
 #include "tests/windows/test_machine.h"
 
 namespace pellucor::test {
@@ -31,6 +32,19 @@ inline void stageRestoreMenu(const StagingLayout& layout, const std::string& men
   writeFile(layout.restoreBat(), kRestoreScript);
   writePayloads(GetModuleHandleA(nullptr), layout);
   addRestoreEntryToBootIni(layout, menuTimeout);
+}
+
+// The restore menu for `image` on D: (partition 2 of the test machine) with
+// the script the program writes for it, which a run's staging reads to
+// judge whether the menu survives a failed dump. Returns that script.
+inline std::string stageRestoreMenuFor(const StagingLayout& layout, const std::string& menuTimeout,
+                                       const std::string& image) {
+  forceDirectories(image.substr(0, image.rfind('\\')));
+  writeFile(image, "the menu's image");
+  stageRestoreMenu(layout, menuTimeout);
+  const std::string script = examples::menuScript(2, image);
+  writeFile(layout.restoreBat(), script);
+  return script;
 }
 
 // A pending backup or restore as a run stages it over whatever is there, in
